@@ -7,6 +7,7 @@
 
 #include "arrays/virtual_list.h"
 #include "core/library.h"
+#include "core/message.h"
 
 namespace {
 
@@ -40,12 +41,12 @@ void BM_DebugLDistinctLabels(benchmark::State& state) {
     std::string options;
     for (const auto& n : names) {
         options = "-S-W";
-        lib.debugl(options, n, "message");
+        qv::debugl(lib, options, n, "message");
     }
     size_t i = 0;
     for (auto _ : state) {
         options = "-S-W";
-        benchmark::DoNotOptimize(lib.debugl(options, names[i], "message"));
+        benchmark::DoNotOptimize(qv::debugl(lib, options, names[i], "message"));
         if (++i == names.size()) i = 0;
     }
 }

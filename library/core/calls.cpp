@@ -1,64 +1,13 @@
-// DEBUGL, the direct output exports and the switch, watchdog, log-file and counter exports.
+// The direct output exports and the switch, watchdog, log-file and counter exports.
+#include "core/flow_bits.h"
 #include "core/library.h"
 #include "core/text_forms.h"
 
 namespace qv {
 
-int32_t Library::debugl(std::string& options, const std::string& label, const std::string& message) {
-    startup_check();
-    int32_t result = 0;
-    std::string att_text, att_title;
-    if (remove_blanks(label).empty()) {
-        const std::string err_label = "DebugL_err_label";
-        register_call(options, err_label);
-        FlowRecord& r = s_.flow.record(s_.current);
-        r.attention |= 0x800010;
-        r.state |= 0x10;
-        std::string line = err_label + ":[error] : [" + str_form(r.count) + " /" + str_form(s_.master_counter) +
-                           " ] :" + " : Must be: Label different of  ( NULL   or   only Space )";
-        output({line});
-        att_text = "Label: " + err_label;
-        att_title = "DebugL(Label) Attention error";
-        s_.flow.record(s_.current).status = 56;
-    } else {
-        register_call(options, label);
-        FlowRecord& r = s_.flow.record(s_.current);
-        r.attention |= 0x20002;
-        result = r.count;
-        std::string text = label + ":[Message] : [" + str_form(r.count) + " /" + str_form(s_.master_counter) +
-                           " ] : " + message;
-        output(wrap_line(text));
-        att_text = "Label: " + label;
-        att_title = "DebugL Attention wait";
-        s_.flow.record(s_.current).status = 26;
-    }
-    post_call(att_text, att_title);
-    return result;
-}
-
-std::vector<std::string> Library::wrap_line(const std::string& text) const {
-    // Lines longer than the line width go on in continuation lines indented by 12 blanks.
-    // Cut by offset: copying the rest for every piece grew with the square of the length.
-    const size_t w = size_t(s_.line_width);
-    const std::string indent(12, ' ');
-    std::vector<std::string> lines;
-    if (w <= 14 || text.size() <= w) {
-        lines.push_back(text + "\r\n");
-        return lines;
-    }
-    lines.push_back(text.substr(0, w - 2) + "\r\n");
-    size_t pos = w - 2;
-    while (indent.size() + (text.size() - pos) > w) {
-        lines.push_back(indent + text.substr(pos, w - 14) + "\r\n");
-        pos += w - 14;
-    }
-    lines.push_back(indent + text.substr(pos) + "\r\n");
-    return lines;
-}
-
 int32_t Library::direct_output(const std::vector<std::string>& lines, uint32_t attention, uint32_t state) {
     startup_check();
-    ++s_.master_counter;
+    count_up(s_.master_counter);
     const int32_t saved = s_.current;
     s_.current = 0;
     s_.flow.record(0).attention = attention;
@@ -69,17 +18,17 @@ int32_t Library::direct_output(const std::vector<std::string>& lines, uint32_t a
 }
 
 int32_t Library::putwinmsg(const std::vector<std::string>& lines) {
-    return direct_output(lines, s_.window_switch ? 1 : 0, 0);
+    return direct_output(lines, s_.window_switch ? att::kWindowSwitch : 0, 0);
 }
 
 int32_t Library::putfilelog(const std::vector<std::string>& lines) {
-    direct_output(lines, 0, s_.file_switch ? 1 : 0);
+    direct_output(lines, 0, s_.file_switch ? st::kFileSwitch : 0);
     return 0;
 }
 
 void Library::count_switch_export() {
-    ++s_.master_counter;
-    --s_.dog_countdown;
+    count_up(s_.master_counter);
+    count_down(s_.dog_countdown);
 }
 
 int32_t Library::set_switch(int32_t& sw, int32_t value) {

@@ -4,7 +4,9 @@
 
 #include "arrays/virtual_list.h"
 #include "core/decision.h"
+#include "core/flow_bits.h"
 #include "core/library.h"
+#include "core/message.h"
 #include "core/text_forms.h"
 #include "values/operator_parser.h"
 
@@ -36,50 +38,53 @@ bool blank_or_nul(const std::string& s) {
 
 }  // namespace
 
-void Library::apply_rows(StringArray& table, int32_t last_row) {
+void Library::apply_rows(StringArray& table, int32_t last_row, const std::vector<bool>& operator_given) {
     for (int32_t i = 1; i <= last_row && i <= s_.flow.count(); ++i) {
         FlowRecord& r = s_.flow.record(i);
         r.count = round_to_i32(number_of(table.get(i, 4)));
-        if (r.status == 40 || r.status == 71) {
+        // Only an operator that the user or the client gave sets or clears the override: a row
+        // nobody touched keeps following its own Compare argument.
+        const bool given = size_t(i) < operator_given.size() && operator_given[size_t(i)];
+        if (given && (r.status == status::kC || r.status == status::kCompareOperator)) {
             std::string op = table.get(i, 5);
             int code = operator_parse(op);
             table.set(i, 5, op);
             if (code >= 1 && code <= 6) {
                 r.op.fill(' ');
                 for (size_t k = 0; k < op.size() && k < r.op.size(); ++k) r.op[k] = op[k];
-                r.row_options |= 0x1;
+                r.row_options |= rowopt::kOperatorOverride;
             } else if (upper(remove_blanks(op)) == "B") {
-                r.row_options &= ~0x1u;
+                r.row_options &= ~rowopt::kOperatorOverride;
                 r.op.fill(' ');
                 r.op[0] = 'B';
             }
         }
-        apply_on_off(r.attention, table.get(i, 9), 0x60, 0x40);
-        apply_on_off(r.attention, table.get(i, 10), 0x3000000, 0x2000000);
+        apply_on_off(r.attention, table.get(i, 9), att::kUserWindowOn, att::kUserWindowOff);
+        apply_on_off(r.attention, table.get(i, 10), att::kUserStopOn, att::kUserStopOff);
         const std::string dog = remove_blanks(table.get(i, 11));
         if (!dog.empty() && upper(dog.substr(0, 1)) == "D") {
-            r.attention &= ~0x4000000u;
+            r.attention &= ~att::kDogArmed;
             r.dog_countdown = -1;
         } else if (!dog.empty()) {
             long double n = number_of(table.get(i, 11));
             if (n > 0) {
                 r.dog_limit = round_to_i32(n);
                 r.dog_countdown = r.dog_limit;
-                r.attention |= 0x4000000;
+                r.attention |= att::kDogArmed;
             }
         }
-        apply_on_off(r.state, table.get(i, 12), 0x60, 0x40);
+        apply_on_off(r.state, table.get(i, 12), st::kUserFileOn, st::kUserFileOff);
     }
 }
 
 int32_t Library::gettabflow(StringArray& table, int32_t& mode) {
     if (!table.dimensioned() || table.ubound(2) != 12) {
         std::string opts;
-        debugl(opts, "GetTabFlow_err_subscript", "Error in subscript of GetTabFlow");
+        debugl(*this, opts, "GetTabFlow_err_subscript", "Error in subscript of GetTabFlow");
         mode = 0;
         return 0;
     }
-    ++s_.master_counter;
+    count_up(s_.master_counter);
     const std::string key = upper(tradhex(table.get(1, 2)));
     const int32_t rows = s_.flow.count();
     if (rows == 0) {
@@ -129,20 +134,21 @@ int32_t Library::settabflow(StringArray& table) {
     startup_check();
     std::string opts;
     if (!table.dimensioned() || table.ubound(2) != 12) {
-        debugl(opts, "SetTabFlow_err_subscript", "Error in subscript of SetTabFlow");
+        debugl(*this, opts, "SetTabFlow_err_subscript", "Error in subscript of SetTabFlow");
         return 0;
     }
     const std::string label = table.get(1, 2);
     if (remove_blanks(label).empty()) {
-        debugl(opts, "SetTabFlow_err_label", " Must be: Label different of  ( NULL   or   only Space )");
+        debugl(*this, opts, "SetTabFlow_err_label", " Must be: Label different of  ( NULL   or   only Space )");
         return 0;
     }
-    ++s_.master_counter;
+    count_up(s_.master_counter);
     const int32_t rows = s_.flow.count();
     OwnedStringArray fresh(1, rows + 1, 0, 12);
     build_rows(fresh);
     register_call(opts, label);
     const int32_t cur = s_.current;
+    std::vector<bool> operator_given(size_t(cur) + 1, false);
     for (int32_t c : {4, 5, 9, 10, 11, 12}) {
         std::string text = table.get(1, c);
         // A column counts as given when it holds more than blanks; an operator cell of NUL
@@ -150,9 +156,12 @@ int32_t Library::settabflow(StringArray& table) {
         if (c == 5 ? blank_or_nul(text) : remove_blanks(text).empty()) continue;
         if (c == 4 || c == 11) text = cut_last("        " + text, 9);
         fresh.set(cur, c, text);
-        if (c == 5) s_.flow.record(cur).status = 40;
+        if (c == 5) {
+            s_.flow.record(cur).status = status::kC;
+            operator_given[size_t(cur)] = true;
+        }
     }
-    apply_rows(fresh, cur);
+    apply_rows(fresh, cur, operator_given);
     return cur;
 }
 
@@ -190,7 +199,13 @@ void Library::flow_table_window(const std::string& tag) {
         if (target < 1 || target > rows) target = i;
         for (int32_t c = 0; c <= 12; ++c) ordered.set(target, c, table.get(i, c));
     }
-    apply_rows(ordered, rows);
+    // An operator cell counts as given when the user changed it.
+    std::vector<bool> operator_given(size_t(rows) + 1, false);
+    for (int32_t i = 1; i <= rows && i <= s_.flow.count(); ++i) {
+        const auto& op = s_.flow.record(i).op;
+        operator_given[size_t(i)] = ordered.get(i, 5) != std::string(op.data(), op.size());
+    }
+    apply_rows(ordered, rows, operator_given);
     s_.dog_countdown = s_.dog_limit;
 }
 
@@ -204,7 +219,13 @@ int32_t Library::debug_virtlist_ctrl(const std::string& caption, StringArray& da
 
 int32_t Library::debug_virtlist_sort(int32_t column) {
     startup_check();
-    if (active_list_ && column >= 0 && column < active_list_->column_count()) active_list_->sort(column);
+    // The data may have more columns than headers, and with no list open there is nothing to
+    // reorder: the sort still runs on what there is and flips the direction switch.
+    if (active_list_) {
+        active_list_->sort(column);
+    } else {
+        s_.vl_direction = s_.vl_direction == 0 ? -1 : 0;
+    }
     return 0;
 }
 
@@ -284,9 +305,10 @@ void Library::on_flow_access_destroyed() { s_.flow_access_handle = 0; }
 bool Library::attention_stop(uint32_t a) {
     // User setting, argument error, option, the export's request, then the wait switch.
     return first_rule(a,
-                      {{0x3000000, true, true}, {0x2000000, false, false}, {0x800000, false, true},
-                       {0xC0000, true, true}, {0x80000, false, false}, {0x20000, false, true},
-                       {0x10000, false, true}},
+                      {{att::kUserStopOn, true, true}, {att::kUserStopOff, false, false},
+                       {att::kErrorStop, false, true}, {att::kOptWaitOn, true, true},
+                       {att::kOptWaitOff, false, false}, {att::kAsksStop, false, true},
+                       {att::kWaitSwitch, false, true}},
                       false);
 }
 
@@ -306,11 +328,11 @@ int32_t Library::post_call(const std::string& text, const std::string& title) {
         result = windo_attention(text, title);
         s_.dog_countdown = s_.dog_limit;
     } else {
-        --s_.dog_countdown;
-        --s_.flow.record(row).dog_countdown;
+        count_down(s_.dog_countdown);
+        count_down(s_.flow.record(row).dog_countdown);
     }
     FlowRecord& r = s_.flow.record(row);
-    if (r.dog_countdown == 0 && (r.attention & 0x4000000)) {
+    if (r.dog_countdown == 0 && (r.attention & att::kDogArmed)) {
         flow_table_window("Specific WatchDog");
         s_.flow.record(row).dog_countdown = s_.flow.record(row).dog_limit;
     }

@@ -1,6 +1,8 @@
 // Library state, start-up, configuration, registration and the row builder.
 #include "core/library.h"
 
+#include "core/flow_bits.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -145,7 +147,7 @@ void Library::register_call(std::string& options, const std::string& label) {
     int32_t row = s_.flow.count() == 0 ? 0 : s_.flow.find(key);
     if (row) {
         s_.current = row;
-        ++s_.flow.record(row).count;
+        count_up(s_.flow.record(row).count);
     } else {
         row = s_.flow.append(key);
         s_.current = row;
@@ -165,21 +167,21 @@ void Library::register_call(std::string& options, const std::string& label) {
             word &= ~on;
         }
     };
-    override_bits(r.attention, "+S", "-S", 0xC, 0x8);
-    override_bits(r.attention, "+W", "-W", 0xC0000, 0x80000);
-    override_bits(r.attention, "+I", "-I", 0x600000, 0x400000);
-    override_bits(r.state, "+F", "-F", 0xC, 0x8);
+    override_bits(r.attention, "+S", "-S", att::kOptWindowOn, att::kOptWindowOff);
+    override_bits(r.attention, "+W", "-W", att::kOptWaitOn, att::kOptWaitOff);
+    override_bits(r.attention, "+I", "-I", att::kOptInsertOn, att::kOptInsertOff);
+    override_bits(r.state, "+F", "-F", st::kOptFileOn, st::kOptFileOff);
 
     auto follow = [](uint32_t& word, uint32_t bit, int32_t sw) {
         if (sw) word |= bit;
         else word &= ~bit;
     };
-    follow(r.attention, 0x1, s_.window_switch);
-    follow(r.state, 0x1, s_.file_switch);
-    follow(r.attention, 0x10000, s_.wait_switch);
-    follow(r.attention, 0x100000, s_.insert_switch);
+    follow(r.attention, att::kWindowSwitch, s_.window_switch);
+    follow(r.state, st::kFileSwitch, s_.file_switch);
+    follow(r.attention, att::kWaitSwitch, s_.wait_switch);
+    follow(r.attention, att::kInsertSwitch, s_.insert_switch);
 
-    ++s_.master_counter;
+    count_up(s_.master_counter);
     r.sequence = s_.master_counter;
 }
 

@@ -114,7 +114,6 @@ public:
     void see_message_box(const std::string& text, const std::string& title);
 
     // Exports.
-    int32_t debugl(std::string& options, const std::string& label, const std::string& message);
     int32_t putwinmsg(const std::vector<std::string>& lines);
     int32_t putfilelog(const std::vector<std::string>& lines);
     int32_t debugsy(), debugsn(), debugwy(), debugwn(), debugfy(), debugfn(), debugey(), debugen();
@@ -131,7 +130,9 @@ public:
     int32_t gettabflow(StringArray& table, int32_t& mode);
     int32_t settabflow(StringArray& table);
     int32_t pulluptabflow();
-    void apply_rows(StringArray& table, int32_t last_row);
+    // The apply step: rows 1..last_row of the table back into the flow records; an operator
+    // cell is applied only where operator_given[row] is true.
+    void apply_rows(StringArray& table, int32_t last_row, const std::vector<bool>& operator_given);
     void flow_table_window(const std::string& tag);
     int32_t windo_attention(const std::string& text, const std::string& title);
     int32_t windo_flow_access();
@@ -178,7 +179,6 @@ private:
     void count_switch_export();
     int32_t direct_output(const std::vector<std::string>& lines, uint32_t attention, uint32_t state);
     int32_t set_switch(int32_t& sw, int32_t value);
-    std::vector<std::string> wrap_line(const std::string& text) const;
     void grow_file_capacity();
     LibraryState s_;
     Ui& ui_;

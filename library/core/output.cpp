@@ -181,11 +181,17 @@ int32_t Library::write_file(const std::vector<std::string>& lines) {
     }
     size_t last = lines.size();
     while (last > 0 && lines[last - 1].empty()) --last;
-    for (size_t i = 0; i < last; ++i) {
-        if (std::fwrite(lines[i].data(), 1, lines[i].size(), f) != lines[i].size()) {
-            std::fclose(f);
-            return report("write");
-        }
+    // One write of the whole batch: a line is in the file whole or not at all.
+    std::string batch;
+    size_t total = 2;
+    for (size_t i = 0; i < last; ++i) total += lines[i].size();
+    batch.reserve(total);
+    for (size_t i = 0; i < last; ++i) batch += lines[i];
+    // A batch whose last line has no line end would run on into the next batch's first line.
+    if (last > 0 && !batch.ends_with("\r\n")) batch += "\r\n";
+    if (std::fwrite(batch.data(), 1, batch.size(), f) != batch.size()) {
+        std::fclose(f);
+        return report("write");
     }
     if (std::fclose(f) != 0) return report("close");
     return 1;

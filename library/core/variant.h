@@ -13,6 +13,9 @@ struct VariantValue {
     std::array<uint8_t, 8> bytes{};
     // For type 8 (string): the text converted to the ANSI code page.
     std::string text;
+    // The client's VARIANT referred to its value by reference (a string by reference is not
+    // a string for the decisions that look at the kind of an argument).
+    bool by_ref = false;
 
     bool empty() const { return type == 0; }
 };

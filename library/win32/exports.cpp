@@ -7,15 +7,12 @@
 #include <string>
 
 #include "core/library.h"
+#include "core/message.h"
 #include "core/text_forms.h"
-#include "win32/marshal.h"
+#include "win32/export_support.h"
 #include "win32/system_helpers.h"
 
-namespace qv::win32 {
-// The process's library instance (dllmain.cpp).
-Library& lib();
-}  // namespace qv::win32
-
+using qv::win32::barrier;
 using qv::win32::ByValueString;
 using qv::win32::ByValueVariant;
 using qv::win32::ClientStringArray;
@@ -23,49 +20,24 @@ using qv::win32::DynString;
 using qv::win32::lib;
 using qv::win32::read_string_ref;
 using qv::win32::rewrite_string_ref;
-
-namespace {
-
-// Whatever goes wrong inside, the client gets the export's failure value.
-template <class R, class Body>
-R barrier(R failure, Body&& body) noexcept {
-    try {
-        return body();
-    } catch (...) {
-        return failure;
-    }
-}
-
-qv::Library& checked_lib() {
-    qv::Library& l = lib();
-    l.startup_check();
-    return l;
-}
-
-}  // namespace
-
-// Exported through quorvale.def under their undecorated names.
-#define QV_EXPORT extern "C"
+using qv::win32::with_options;
 
 // ---- Debug call and direct output ----
 
 QV_EXPORT int32_t __stdcall DEBUGL(DynString* options, DynString* label, DynString* message) {
     return barrier<int32_t>(0, [&] {
-        qv::Library& l = checked_lib();
-        const std::string before = read_string_ref(options);
-        std::string opts = before;
-        const int32_t result = l.debugl(opts, read_string_ref(label), read_string_ref(message));
-        rewrite_string_ref(options, before, opts);
-        return result;
+        return with_options(options, [&](std::string& opts) {
+            return qv::debugl(lib(), opts, read_string_ref(label), read_string_ref(message));
+        });
     });
 }
 
 QV_EXPORT int32_t __stdcall PUTWINMSG(const void* lines, const int32_t* count) {
-    return barrier<int32_t>(0, [&] { return checked_lib().putwinmsg(qv::win32::read_lines(lines, count)); });
+    return barrier<int32_t>(0, [&] { return lib().putwinmsg(qv::win32::read_lines(lines, count)); });
 }
 
 QV_EXPORT int32_t __stdcall PUTFILELOG(const void* lines, const int32_t* count) {
-    return barrier<int32_t>(0, [&] { return checked_lib().putfilelog(qv::win32::read_lines(lines, count)); });
+    return barrier<int32_t>(0, [&] { return lib().putfilelog(qv::win32::read_lines(lines, count)); });
 }
 
 QV_EXPORT int32_t __stdcall SEEMESSAGEBOX(DynString* text, DynString* title) {
@@ -90,58 +62,56 @@ QV_EXPORT DynString __stdcall TRADHEX(DynString* text, DynString range, DynStrin
 // ---- Switches, counters and the log-file stack ----
 
 QV_EXPORT int32_t __stdcall DEBUGDN() {
-    return barrier<int32_t>(0, [] { return checked_lib().debugdn(); });
+    return barrier<int32_t>(0, [] { return lib().debugdn(); });
 }
 QV_EXPORT int32_t __stdcall DEBUGEN() {
-    return barrier<int32_t>(0, [] { return checked_lib().debugen(); });
+    return barrier<int32_t>(0, [] { return lib().debugen(); });
 }
 QV_EXPORT int32_t __stdcall DEBUGEY() {
-    return barrier<int32_t>(0, [] { return checked_lib().debugey(); });
+    return barrier<int32_t>(0, [] { return lib().debugey(); });
 }
 QV_EXPORT int32_t __stdcall DEBUGFN() {
-    return barrier<int32_t>(0, [] { return checked_lib().debugfn(); });
+    return barrier<int32_t>(0, [] { return lib().debugfn(); });
 }
 QV_EXPORT int32_t __stdcall DEBUGFY() {
-    return barrier<int32_t>(0, [] { return checked_lib().debugfy(); });
+    return barrier<int32_t>(0, [] { return lib().debugfy(); });
 }
 QV_EXPORT int32_t __stdcall DEBUGSN() {
-    return barrier<int32_t>(0, [] { return checked_lib().debugsn(); });
+    return barrier<int32_t>(0, [] { return lib().debugsn(); });
 }
 QV_EXPORT int32_t __stdcall DEBUGSY() {
-    return barrier<int32_t>(0, [] { return checked_lib().debugsy(); });
+    return barrier<int32_t>(0, [] { return lib().debugsy(); });
 }
 QV_EXPORT int32_t __stdcall DEBUGWN() {
-    return barrier<int32_t>(0, [] { return checked_lib().debugwn(); });
+    return barrier<int32_t>(0, [] { return lib().debugwn(); });
 }
 QV_EXPORT int32_t __stdcall DEBUGWY() {
-    return barrier<int32_t>(0, [] { return checked_lib().debugwy(); });
+    return barrier<int32_t>(0, [] { return lib().debugwy(); });
 }
 
 QV_EXPORT DynString __stdcall DEBUGFT() {
-    return barrier<DynString>(nullptr, [] { return qv::win32::alloc_string(checked_lib().debugft()); });
+    return barrier<DynString>(nullptr, [] { return qv::win32::alloc_string(lib().debugft()); });
 }
 
 QV_EXPORT int32_t __stdcall DEBUGDY(VARIANT value) {
     ByValueVariant value_arg(&value);
     return barrier<int32_t>(0, [&] {
-        qv::Library& l = checked_lib();
-        return l.debugdy(qv::win32::read_variant(value));
+        return lib().debugdy(qv::win32::read_variant(value));
     });
 }
 
 QV_EXPORT DynString __stdcall DEBUGFB(DynString name) {
     ByValueString name_arg(name);
     return barrier<DynString>(nullptr, [&] {
-        qv::Library& l = checked_lib();
-        return qv::win32::alloc_string(l.debugfb(name_arg.text()));
+        return qv::win32::alloc_string(lib().debugfb(name_arg.text()));
     });
 }
 
 QV_EXPORT int32_t __stdcall FLOWACCESSN() {
-    return barrier<int32_t>(0, [] { return checked_lib().flowaccessn(); });
+    return barrier<int32_t>(0, [] { return lib().flowaccessn(); });
 }
 QV_EXPORT int32_t __stdcall FLOWACCESSY() {
-    return barrier<int32_t>(0, [] { return checked_lib().flowaccessy(); });
+    return barrier<int32_t>(0, [] { return lib().flowaccessy(); });
 }
 QV_EXPORT int32_t __stdcall GETMASTERCOUNTER() {
     return barrier<int32_t>(0, [] { return lib().getmastercounter(); });
@@ -167,9 +137,8 @@ QV_EXPORT int32_t __stdcall GETTABFLOW(const void* table, int32_t* mode) {
 
 QV_EXPORT int32_t __stdcall SETTABFLOW(const void* table) {
     return barrier<int32_t>(0, [&] {
-        qv::Library& l = checked_lib();
         ClientStringArray array(table, 2);
-        return l.settabflow(array);
+        return lib().settabflow(array);
     });
 }
 
@@ -203,7 +172,7 @@ QV_EXPORT long double __stdcall INITCOMCTL32(int32_t flags) {
 QV_EXPORT int32_t __stdcall DEBUGVIRTLISTCTRL(DynString* caption, const void* data, const void* heads,
                                                const void* helps, DynString* sort_spec, DynString* change_spec) {
     return barrier<int32_t>(0, [&] {
-        qv::Library& l = checked_lib();
+        qv::Library& l = lib();
         ClientStringArray data_array(data, 2);
         ClientStringArray head_array(heads, 1);
         ClientStringArray help_array(helps, 1);
@@ -218,11 +187,9 @@ QV_EXPORT int32_t __stdcall DEBUGVIRTLISTCTRL(DynString* caption, const void* da
     });
 }
 
-QV_EXPORT int32_t __stdcall DEBUGVIRTLISTSORT(int32_t column) {
-    return barrier<int32_t>(0, [&] {
-        checked_lib().debug_virtlist_sort(column);
-        return 0;
-    });
+// No result, as the client declares it (a SUB).
+QV_EXPORT void __stdcall DEBUGVIRTLISTSORT(int32_t column) {
+    barrier<int32_t>(0, [&] { return lib().debug_virtlist_sort(column); });
 }
 
 QV_EXPORT int32_t __stdcall WINDOVIRTLISTCTRL(DynString* caption, const void* heads, const int32_t* last_col) {

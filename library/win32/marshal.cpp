@@ -90,7 +90,8 @@ ByValueVariant::~ByValueVariant() {
     if (v_) VariantClear(v_);
 }
 
-VariantValue read_variant(const VARIANT& v) {
+namespace {
+VariantValue resolve_variant(const VARIANT& v) {
     VariantValue out;
     const VARIANT* cur = &v;
     for (int depth = 0; depth < kMaxVariantDepth; ++depth) {
@@ -126,6 +127,13 @@ VariantValue read_variant(const VARIANT& v) {
     // omitted argument.
     out = VariantValue{};
     out.type = VT_VARIANT;
+    return out;
+}
+}  // namespace
+
+VariantValue read_variant(const VARIANT& v) {
+    VariantValue out = resolve_variant(v);
+    out.by_ref = (v.vt & VT_BYREF) != 0;
     return out;
 }
 

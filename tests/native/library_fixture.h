@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/library.h"
+#include "core/message.h"
 #include "scripted_ui.h"
 
 namespace qv::test {
@@ -32,7 +33,7 @@ protected:
     }
 
     int32_t debugl(std::string options, const std::string& label, const std::string& message) {
-        return lib.debugl(options, label, message);
+        return qv::debugl(lib, options, label, message);
     }
     static std::string read_file(const std::filesystem::path& p) {
         std::ifstream f(p, std::ios::binary);

@@ -9,7 +9,7 @@ namespace {
 
 TEST_F(LibraryTest, FirstDebugLWritesOneLineAndReturnsOne) {
     std::string opts;
-    EXPECT_EQ(lib.debugl(opts, "Start", "Hello"), 1);
+    EXPECT_EQ(qv::debugl(lib, opts, "Start", "Hello"), 1);
     EXPECT_EQ(winmsg(), "Start:[Message] : [ 1 / 1 ] : Hello\r\n\r\n");
     ASSERT_EQ(ui.attentions.size(), 1u);
     EXPECT_EQ(ui.attentions[0].text, "Label: Start");
@@ -29,7 +29,7 @@ TEST_F(LibraryTest, LongMessageWrapsWithoutLosingCharacters) {
     for (size_t i = 0; head.size() + msg.size() < 250; ++i) msg += char('a' + i % 26);
     const std::string line = head + msg;
     ASSERT_EQ(line.size(), 250u);
-    lib.debugl(opts, "L", msg);
+    qv::debugl(lib, opts, "L", msg);
     const std::string blanks(12, ' ');
     EXPECT_EQ(winmsg(), line.substr(0, 104) + "\r\n" + blanks + line.substr(104, 92) + "\r\n" + blanks +
                             line.substr(196) + "\r\n\r\n");
@@ -55,7 +55,7 @@ TEST_F(LibraryTest, VeryLongMessageIsWrappedWhole) {
 TEST_F(LibraryTest, BlankLabelIsAnErrorCall) {
     for (int i = 1; i <= 2; ++i) {
         std::string opts;
-        EXPECT_EQ(lib.debugl(opts, "   ", "x"), 0);
+        EXPECT_EQ(qv::debugl(lib, opts, "   ", "x"), 0);
         const FlowRecord& r = row(1);
         EXPECT_EQ(lib.state().flow.label(1), "DebugL_err_label");
         EXPECT_EQ(r.count, i);
@@ -72,7 +72,7 @@ TEST_F(LibraryTest, BlankLabelIsAnErrorCall) {
 
 TEST_F(LibraryTest, OptionsAreRewrittenAndSetOverrides) {
     std::string opts = "+s -w";
-    lib.debugl(opts, "A", "m");
+    qv::debugl(lib, opts, "A", "m");
     EXPECT_EQ(opts, "+S-W");
     EXPECT_EQ(row(1).attention & 0xC, 0xCu);
     EXPECT_EQ(row(1).attention & 0xC0000, 0x80000u);
@@ -83,7 +83,7 @@ TEST_F(LibraryTest, OptionsAreRewrittenAndSetOverrides) {
     } cases[] = {{"+S", 0xC}, {"-S", 0x8}, {"", 0x0}, {"+S-S", 0xC}, {"+SW", 0xC}};
     for (const auto& c : cases) {
         std::string o = c.options;
-        lib.debugl(o, "B", "m");
+        qv::debugl(lib, o, "B", "m");
         EXPECT_EQ(row(2).attention & 0xC, c.s_bits) << c.options;
     }
     // "+SW" names S only: W has no sign of its own.
@@ -220,11 +220,13 @@ TEST_F(LibraryTest, FileWriterHeaderAppendAndEmptyBatch) {
     lib.debugfy();
     lib.putfilelog({"", ""});
     EXPECT_EQ(read_file("Quorvale_Log.Txt"), "Master Counter:  3 \r\n");
+    // A batch whose last line has no line end gets one in the file, so the next batch
+    // starts on a line of its own.
     lib.putfilelog({"a\r\n", "", "b", "", ""});
-    EXPECT_EQ(read_file("Quorvale_Log.Txt"), "Master Counter:  3 \r\na\r\nb");
+    EXPECT_EQ(read_file("Quorvale_Log.Txt"), "Master Counter:  3 \r\na\r\nb\r\n");
     // Window only: a PUTWINMSG batch never reaches the file.
     lib.putwinmsg({"w\r\n"});
-    EXPECT_EQ(read_file("Quorvale_Log.Txt"), "Master Counter:  3 \r\na\r\nb");
+    EXPECT_EQ(read_file("Quorvale_Log.Txt"), "Master Counter:  3 \r\na\r\nb\r\n");
 }
 
 TEST_F(LibraryTest, OptionsRouteOutputAgainstTheSwitches) {

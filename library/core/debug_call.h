@@ -1,0 +1,81 @@
+// The protocol every debug export follows: start-up check, label check with its error call,
+// registration, the export's own lines and status, output, the post-call decision, result.
+// An export's own file holds only its lines and decisions; the steps live here.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/flow_bits.h"
+#include "core/library.h"
+
+namespace qv {
+
+class DebugCall {
+public:
+    // Runs the start-up check and registers the call with the caller's options text (which
+    // is rewritten): under `label`, or under `error_label` when the label is empty after
+    // blank removal. `status` is the export's normal status code.
+    DebugCall(Library& lib, std::string& options, const std::string& label, std::string_view error_label,
+              int32_t status);
+    DebugCall(const DebugCall&) = delete;
+    DebugCall& operator=(const DebugCall&) = delete;
+
+    // The label was empty or blank: the call is registered under the error label.
+    bool label_empty() const { return label_empty_; }
+    // The label the call was registered under, as given (before TRADHEX).
+    const std::string& label() const { return label_; }
+    Library& lib() { return lib_; }
+    FlowRecord& row();
+    int32_t row_index() const { return row_; }
+    int32_t count();
+    // Call count and master counter in STR form, joined by `separator`: " 3 / 17".
+    std::string counters(std::string_view separator = " /");
+
+    // Message lines, sent as they are (each carries its own CR LF where it has one).
+    void add(std::string line) { lines_.push_back(std::move(line)); }
+    // A line wrapped at the line width: continuation lines are indented by 12 blanks and every
+    // piece ends with CR LF.
+    void add_wrapped(std::string_view text);
+    std::vector<std::string>& lines() { return lines_; }
+
+    void set_attention(std::string text, std::string title) {
+        att_text_ = std::move(text);
+        att_title_ = std::move(title);
+    }
+    void set_status(int32_t code);
+    // The normal status code, or the error code (normal + 30) after an argument error.
+    int32_t normal_status() const { return status_; }
+    // Sets the argument-error bits of the row (attention 0x800010, state 0x10).
+    void mark_error();
+
+    // An argument error: error bits, the one error line, the attention texts, the status
+    // (normal + 30 unless given), then output and the post-call decision. Returns 0.
+    int32_t fail(std::string line, std::string att_text, std::string att_title, int32_t status = 0);
+    // The label error of DEBUGL and DEBUGC: "<error label>:[error] : [ n / m ] : : Must be: ..."
+    // followed by `line_end`, with the attention text "Label: <error label>" and `title`.
+    int32_t fail_label(std::string_view title, std::string_view line_end = {});
+
+    // Output routine, then the post-call decision; returns `result`.
+    int32_t finish(int32_t result);
+    // The two halves, for exports with a decision of their own.
+    void send();
+    int32_t decide();
+    const std::string& attention_text() const { return att_text_; }
+    const std::string& attention_title() const { return att_title_; }
+
+private:
+    Library& lib_;
+    std::string label_;
+    int32_t row_ = 0;
+    int32_t status_;
+    bool label_empty_ = false;
+    std::vector<std::string> lines_;
+    std::string att_text_, att_title_;
+};
+
+// The line wrap every debug message uses (width from the library state).
+std::vector<std::string> wrap_message(std::string_view text, int32_t line_width);
+
+}  // namespace qv

@@ -1,0 +1,29 @@
+// DEBUGV: strings as they are, every other value as a number with 18 digits.
+#include "values/value_list.h"
+
+#include "core/debug_call.h"
+#include "core/text_forms.h"
+
+namespace qv {
+
+int32_t debugv(Library& lib, std::string& options, const std::string& label, std::span<const VariantValue> values) {
+    DebugCall call(lib, options, label, "DebugV_err_label", status::kV);
+    if (call.label_empty())
+        return call.fail("DebugV_err_label:Must be different of  ( NULL   or   only Space )",
+                         "Label:DebugV_err_label", "DebugV Attention error");
+    call.set_attention("Label:" + label, "DebugV Attention wait");
+    call.add(label + ": [" + call.counters() + " ] : ");
+    size_t shown = 0;
+    for (const VariantValue& v : values) {
+        if (v.empty() || shown == 6) break;
+        // Only a string held by value is text; one by reference shows as its number, 0.
+        const bool text = v.type == 8 && !v.by_ref;
+        call.add((text ? v.text : str_form(variant_number(v), 18)) + ":");
+        ++shown;
+    }
+    call.add("\r\n");
+    call.set_status(status::kV);
+    return call.finish(call.count());
+}
+
+}  // namespace qv

@@ -1,0 +1,61 @@
+// What every export file shares: the library instance, the exception barrier and the
+// marshalling of arguments by kind. An export is then a few lines: take the arguments apart,
+// call the core, hand the results back.
+#pragma once
+#include <windows.h>
+#include <oleauto.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "core/library.h"
+#include "win32/marshal.h"
+
+namespace qv::win32 {
+
+// The process's library instance (dllmain.cpp).
+Library& lib();
+
+// Whatever goes wrong inside, the client gets the export's failure value.
+template <class R, class Body>
+R barrier(R failure, Body&& body) noexcept {
+    try {
+        return body();
+    } catch (...) {
+        return failure;
+    }
+}
+
+// The options text by reference: read at entry, and the rewritten text stored back into the
+// caller's variable when the call has run. A null address reads as "" and is never written.
+class OptionsRef {
+public:
+    explicit OptionsRef(DynString* ref) : ref_(ref), before_(read_string_ref(ref)), text_(before_) {}
+    std::string& text() { return text_; }
+    void write_back() { rewrite_string_ref(ref_, before_, text_); }
+
+private:
+    DynString* ref_;
+    std::string before_, text_;
+};
+
+// Runs body(options text) and writes the options back; the body's result is returned.
+template <class Body>
+auto with_options(DynString* options, Body&& body) {
+    OptionsRef opts(options);
+    auto result = body(opts.text());
+    opts.write_back();
+    return result;
+}
+
+// A block of client memory at a 32-bit address: null or a length of 0 or less is empty.
+inline std::span<const uint8_t> client_bytes(uint32_t address, int32_t length) {
+    if (address == 0 || length <= 0) return {};
+    return {reinterpret_cast<const uint8_t*>(uintptr_t(address)), size_t(length)};
+}
+
+}  // namespace qv::win32
+
+// Exported through quorvale.def under their undecorated names.
+#define QV_EXPORT extern "C"
