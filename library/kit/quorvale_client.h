@@ -68,4 +68,11 @@ __declspec(dllimport) void __stdcall DEBUGVIRTLISTSORT(int32_t column);
 __declspec(dllimport) int32_t __stdcall WINDOVIRTLISTCTRL(pb_str* caption, PbArrayDescriptor* coln_head,
                                                           int32_t* last_col);
 
+// Value inspection. Left-out optional values are Variant::empty().
+__declspec(dllimport) int32_t __stdcall DEBUGC(pb_str* options, pb_str* label, VARIANT param_x, VARIANT compare,
+                                               VARIANT param_y);
+__declspec(dllimport) int32_t __stdcall DEBUGM(pb_str* options, pb_str* label, uint32_t address, int32_t* length);
+__declspec(dllimport) int32_t __stdcall DEBUGV(pb_str* options, pb_str* label, VARIANT v1, VARIANT v2, VARIANT v3,
+                                               VARIANT v4, VARIANT v5, VARIANT v6);
+
 }  // extern "C"

@@ -49,11 +49,10 @@ auto with_options(DynString* options, Body&& body) {
     return result;
 }
 
-// A block of client memory at a 32-bit address: null or a length of 0 or less is empty.
-inline std::span<const uint8_t> client_bytes(uint32_t address, int32_t length) {
-    if (address == 0 || length <= 0) return {};
-    return {reinterpret_cast<const uint8_t*>(uintptr_t(address)), size_t(length)};
-}
+// A block of client memory at a 32-bit address: null or a length of 0 or less is empty. Only
+// the readable part from the start is given: a wrong length ends the dump at the last
+// readable byte instead of taking the client down.
+std::span<const uint8_t> client_bytes(uint32_t address, int32_t length);
 
 }  // namespace qv::win32
 

@@ -264,6 +264,9 @@ TEST_F(ExportTable, KitDeclarationsBindToTheExports) {
         {"DEBUGVIRTLISTCTRL", reinterpret_cast<const void*>(&DEBUGVIRTLISTCTRL)},
         {"DEBUGVIRTLISTSORT", reinterpret_cast<const void*>(&DEBUGVIRTLISTSORT)},
         {"WINDOVIRTLISTCTRL", reinterpret_cast<const void*>(&WINDOVIRTLISTCTRL)},
+        {"DEBUGC", reinterpret_cast<const void*>(&DEBUGC)},
+        {"DEBUGM", reinterpret_cast<const void*>(&DEBUGM)},
+        {"DEBUGV", reinterpret_cast<const void*>(&DEBUGV)},
     };
     std::set<std::string> declared;
     for (const Declaration& d : inc) declared.insert(d.alias);
