@@ -5,32 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "arrays/virtual_list.h"
 #include "core/library.h"
 #include "core/message.h"
+#include "silent_ui.h"
 
 namespace {
 
-class SilentUi : public qv::Ui {
-public:
-    int32_t show_window_message(const qv::WindowMessageUpdate&) override { return 1; }
-    void message_box(const std::string&, const std::string&) override {}
-    int32_t attention(const std::string&, const std::string&, const qv::WindowLook&, int32_t& h) override {
-        return h = 0;
-    }
-    int32_t open_flow_access(const qv::WindowLook&) override { return 1; }
-    void destroy_flow_access(int32_t) override {}
-    std::string input_box(const std::string&, const std::string&, const std::string&) override { return {}; }
-    void focus_first_window() override {}
-    long double init_common_controls(int32_t) override { return 6.0L; }
-    int32_t virtual_list(qv::VirtualList&, const std::string&, const std::vector<std::string>&,
-                         const qv::WindowLook&) override {
-        return 1;
-    }
-};
-
 void BM_DebugLDistinctLabels(benchmark::State& state) {
-    SilentUi ui;
+    qv::bench::SilentUi ui;
     qv::Library lib(ui);
     lib.first_call_init("");
     lib.debugdn();  // the master watchdog would open the Flow Table window now and then

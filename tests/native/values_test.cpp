@@ -1,4 +1,5 @@
 // DEBUGC, DEBUGM and DEBUGV in the core, with a scripted user.
+#include "core/text_forms.h"
 #include "library_fixture.h"
 #include "values/compare.h"
 #include "values/memory_dump.h"
@@ -216,6 +217,15 @@ TEST_F(ValuesTest, MemoryRowsLengthsMarkersAndCharacters) {
     // Byte 1000 is the 8th byte of the 32nd group.
     EXPECT_EQ(lines[124].substr(4 + 3 * 8 - 8, 8), "  1,000 ");
     EXPECT_EQ(lines[125].substr(4 + 3 * 8 - 5, 5), "03E8 ");
+    // Running numbers as the grouped form writes them, at every eighth byte of a long block.
+    std::vector<uint8_t> big(80000);
+    lines.clear();
+    append_memory_rows(lines, big);
+    for (size_t number : {8u, 1000u, 65536u, 79992u}) {
+        const size_t group = (number - 1) / 32, in_group = (number - 1) % 32 + 1;
+        EXPECT_EQ(lines[group * 4].substr(4 + 3 * in_group - 8, 8), grouped(static_cast<long double>(number), "######, "))
+            << number;
+    }
     const uint8_t chars[] = {31, 32, 127, 128, 129, 255};
     lines.clear();
     append_memory_rows(lines, chars);
