@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/library.h"
+#include "win32/library_lock.h"
 #include "win32/ui_win32.h"
 
 namespace qv::win32 {
@@ -18,24 +19,28 @@ public:
     UiEvents* target = nullptr;
     void on_attention_flow_table() override {
         try {
+            LibraryLock lock;  // the buttons may be pressed from the client's own loop
             if (target) target->on_attention_flow_table();
         } catch (...) {
         }
     }
     void on_flow_access_table() override {
         try {
+            LibraryLock lock;  // the buttons may be pressed from the client's own loop
             if (target) target->on_flow_access_table();
         } catch (...) {
         }
     }
     void on_flow_access_master_dog() override {
         try {
+            LibraryLock lock;  // the buttons may be pressed from the client's own loop
             if (target) target->on_flow_access_master_dog();
         } catch (...) {
         }
     }
     void on_flow_access_destroyed() override {
         try {
+            LibraryLock lock;  // the buttons may be pressed from the client's own loop
             if (target) target->on_flow_access_destroyed();
         } catch (...) {
         }

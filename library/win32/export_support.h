@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/library.h"
+#include "win32/library_lock.h"
 #include "win32/marshal.h"
 
 namespace qv::win32 {
@@ -17,10 +18,12 @@ namespace qv::win32 {
 // The process's library instance (dllmain.cpp).
 Library& lib();
 
-// Whatever goes wrong inside, the client gets the export's failure value.
+// Every export runs here: under the library lock, and whatever goes wrong inside, the client
+// gets the export's failure value.
 template <class R, class Body>
 R barrier(R failure, Body&& body) noexcept {
     try {
+        LibraryLock lock;
         return body();
     } catch (...) {
         return failure;

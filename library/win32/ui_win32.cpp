@@ -7,6 +7,7 @@
 
 #include "arrays/virtual_list.h"
 #include "win32/dlg_template.h"
+#include "win32/library_lock.h"
 #include "win32/system_helpers.h"
 
 namespace qv::win32 {
@@ -133,7 +134,12 @@ void Win32Ui::run_modal(ModalWindow& window) {
     modal_.push_back(&window);
     MSG msg;
     while (window.alive) {
-        BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        BOOL got;
+        {
+            // Other threads may trace while this one waits for a person.
+            LockReleased waiting;
+            got = GetMessageA(&msg, nullptr, 0, 0);
+        }
         if (got == 0 || got == -1) {
             // The thread is quitting (or its queue is unusable): close this window as its
             // own close would, and hand the quit on to the loop outside.
@@ -168,6 +174,19 @@ INT_PTR CALLBACK Win32Ui::window_message_proc(HWND hwnd, UINT msg, WPARAM wp, LP
             return FALSE;
         case WM_COMMAND:
             return TRUE;  // Enter and Esc must not end the trace window
+        case kWinMsgRefresh: {
+            // Lines traced on another thread: shown now, on the window's own thread.
+            LibraryLock lock;
+            ui->refresh_posted_ = false;
+            if (ui->pending_valid_) {
+                ui->pending_valid_ = false;
+                qv::WindowMessageUpdate update(ui->pending_text_);
+                update.line_limit = ui->pending_line_limit_;
+                ui->set_window_message_colours(ui->pending_fore_, ui->pending_back_);
+                ui->set_window_message_text(update);
+            }
+            return TRUE;
+        }
         case WM_CLOSE:
             DestroyWindow(hwnd);
             return TRUE;
@@ -211,6 +230,10 @@ void Win32Ui::set_window_message_text(const qv::WindowMessageUpdate& update) {
                  update.appended <= text.size() && shown - update.dropped + update.appended == text.size() &&
                  std::memchr(text.data() + (text.size() - update.appended), 0, update.appended) == nullptr &&
                  single_byte_code_page();
+    // One update draws once: the control repaints after the head, the tail and the scroll are
+    // all done, not after each of them.
+    const bool visible = IsWindowVisible(winmsg_) && !IsIconic(winmsg_);
+    if (visible) SendMessageA(edit, WM_SETREDRAW, FALSE, 0);
     if (delta) {
         if (update.dropped > 0) {
             SendMessageA(edit, EM_SETSEL, 0, LPARAM(update.dropped));
@@ -233,6 +256,10 @@ void Win32Ui::set_window_message_text(const qv::WindowMessageUpdate& update) {
     if (update.line_limit - 20 > 0) SendMessageA(edit, EM_LINESCROLL, 0, update.line_limit - 20);
     SendMessageA(edit, EM_SETSEL, WPARAM(winmsg_length_), LPARAM(winmsg_length_));
     SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+    if (visible) {
+        SendMessageA(edit, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(edit, nullptr, TRUE);
+    }
 }
 
 int32_t Win32Ui::show_window_message(const qv::WindowMessageUpdate& update) {
@@ -262,6 +289,19 @@ int32_t Win32Ui::show_window_message(const qv::WindowMessageUpdate& update) {
     }
     // Once closed by the user, the window stays closed: updates show nothing.
     if (!winmsg_open_ || !IsWindow(winmsg_)) return handle_value(winmsg_);
+    if (GetWindowThreadProcessId(winmsg_, nullptr) != GetCurrentThreadId()) {
+        // Never wait for the window's thread (it may be waiting for this one): keep the text and
+        // let that thread's message loop show it.
+        pending_text_ = update.text;
+        pending_fore_ = update.fore;
+        pending_back_ = update.back;
+        pending_line_limit_ = update.line_limit;
+        pending_valid_ = true;
+        winmsg_synced_ = false;
+        if (!refresh_posted_) refresh_posted_ = PostMessageA(winmsg_, kWinMsgRefresh, 0, 0) != FALSE;
+        return handle_value(winmsg_);
+    }
+    pending_valid_ = false;  // this update is newer than anything a refresh would show
     set_window_message_colours(update.fore, update.back);
     set_window_message_text(update);
     return handle_value(winmsg_);
@@ -271,6 +311,7 @@ int32_t Win32Ui::show_window_message(const qv::WindowMessageUpdate& update) {
 // Message box
 
 void Win32Ui::message_box(const std::string& text, const std::string& title) {
+    LockReleased waiting;
     MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OK);
 }
 

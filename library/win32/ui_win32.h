@@ -75,6 +75,13 @@ private:
     COLORREF winmsg_fore_ = 0, winmsg_back_ = 0;
     bool winmsg_synced_ = false;  // the control holds exactly the text of the last update
     size_t winmsg_length_ = 0;    // its length then
+    // The latest update made on another thread, waiting for the window's thread to show it.
+    static constexpr UINT kWinMsgRefresh = WM_APP + 0x51;
+    std::string pending_text_;
+    uint32_t pending_fore_ = 0, pending_back_ = 0;
+    int32_t pending_line_limit_ = 0;
+    bool pending_valid_ = false;
+    bool refresh_posted_ = false;
 
     HWND attention_ = nullptr;  // the innermost open Attention window
     HWND flow_access_ = nullptr;
