@@ -19,8 +19,11 @@ endif()
 set(QV_DEF_FILE ${CMAKE_SOURCE_DIR}/library/win32/quorvale.def)
 file(GLOB QV_WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/library/win32/*.cpp)
 
+enable_language(RC)
+configure_file(${CMAKE_SOURCE_DIR}/library/win32/quorvale.rc.in ${CMAKE_BINARY_DIR}/quorvale.rc @ONLY)
+
 if(QV_WIN32_SOURCES AND EXISTS ${QV_DEF_FILE})
-  add_library(quorvale SHARED ${QV_WIN32_SOURCES} ${QV_DEF_FILE})
+  add_library(quorvale SHARED ${QV_WIN32_SOURCES} ${QV_DEF_FILE} ${CMAKE_BINARY_DIR}/quorvale.rc)
   set_target_properties(quorvale PROPERTIES
     OUTPUT_NAME QUORVALE PREFIX "" SUFFIX ".DLL"
     IMPORT_PREFIX "lib" IMPORT_SUFFIX ".dll.a"

@@ -163,33 +163,27 @@ int32_t Library::write_file(const std::vector<std::string>& lines) {
         return 0;
     };
 
-    std::FILE* f = nullptr;
-    if (!s_.started_flags[entry]) {
-        errno = 0;
-        f = std::fopen(name.c_str(), "wb");
-        if (!f) return report("create");
-        s_.started_flags[entry] = 1;
-        std::string header = "Master Counter: " + str_form(s_.master_counter) + " \r\n";
-        if (std::fwrite(header.data(), 1, header.size(), f) != header.size()) {
-            std::fclose(f);
-            return report("write");
-        }
-    } else {
-        errno = 0;
-        f = std::fopen(name.c_str(), "ab");
-        if (!f) return report("open");
-    }
     size_t last = lines.size();
     while (last > 0 && lines[last - 1].empty()) --last;
-    // One write of the whole batch: a line is in the file whole or not at all.
+    // One open, one write of the whole batch (with the header on a file's first write), one
+    // close: a line is in the file whole or not at all, whenever the client stops.
     std::string batch;
-    size_t total = 2;
+    const bool first = !s_.started_flags[entry];
+    const std::string header = first ? "Master Counter: " + str_form(s_.master_counter) + " \r\n" : std::string();
+    size_t total = header.size() + 2;
     for (size_t i = 0; i < last; ++i) total += lines[i].size();
     batch.reserve(total);
+    batch += header;
     for (size_t i = 0; i < last; ++i) batch += lines[i];
     // A batch whose last line has no line end would run on into the next batch's first line.
     if (last > 0 && !batch.ends_with("\r\n")) batch += "\r\n";
-    if (std::fwrite(batch.data(), 1, batch.size(), f) != batch.size()) {
+
+    errno = 0;
+    std::FILE* f = std::fopen(name.c_str(), first ? "wb" : "ab");
+    if (!f) return report(first ? "create" : "open");
+    if (first) s_.started_flags[entry] = 1;
+    std::setvbuf(f, nullptr, _IONBF, 0);  // the batch goes to the system in one write
+    if (!batch.empty() && std::fwrite(batch.data(), 1, batch.size(), f) != batch.size()) {
         std::fclose(f);
         return report("write");
     }

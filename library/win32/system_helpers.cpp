@@ -8,13 +8,27 @@
 
 namespace qv::win32 {
 
+namespace {
+// "C:\..." or "\\server\...": a full path names its file by itself.
+bool full_path(const std::string& name) {
+    return (name.size() >= 3 && name[1] == ':' && (name[2] == '\\' || name[2] == '/')) ||
+           (name.size() >= 2 && name[0] == '\\' && name[1] == '\\');
+}
+}  // namespace
+
 long double get_sys_file_ver(const std::string& name) {
-    char dir[260] = {};
-    UINT n = GetSystemDirectoryA(dir, sizeof dir);
-    if (n >= sizeof dir) n = 0;  // did not fit: the buffer holds nothing usable
-    std::string path(dir, n);
-    if (path.empty() || path.back() != '\\') path += '\\';
-    path += name.c_str();  // the name ends at its first NUL
+    std::string path;
+    if (full_path(name)) {
+        // Appended to the system directory it would name no file at all.
+        path = name.c_str();
+    } else {
+        char dir[260] = {};
+        UINT n = GetSystemDirectoryA(dir, sizeof dir);
+        if (n >= sizeof dir) n = 0;  // did not fit: the buffer holds nothing usable
+        path.assign(dir, n);
+        if (path.empty() || path.back() != '\\') path += '\\';
+        path += name.c_str();  // the name ends at its first NUL
+    }
     if (path.size() > 259) path.resize(259);
 
     DWORD ignored = 0;

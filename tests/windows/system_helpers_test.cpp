@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "quorvale_client.h"
 
@@ -58,6 +59,36 @@ TEST(SystemHelpers, GetSysFileVerReadsTheVersionResource) {
 // A name far longer than a path may be is cut, not read beyond.
 TEST(SystemHelpers, GetSysFileVerOfAnOverlongNameIsZero) {
     EXPECT_EQ(sys_file_ver(std::string(600, 'k').c_str()), 0.0L);
+}
+
+}  // namespace
+
+namespace {
+
+std::string version_string(const std::vector<char>& info, const char* key) {
+    char* value = nullptr;
+    UINT length = 0;
+    const std::string block = std::string("\\StringFileInfo\\040904E4\\") + key;
+    if (!VerQueryValueA(info.data(), block.c_str(), reinterpret_cast<void**>(&value), &length) || !value) return {};
+    return std::string(value);
+}
+
+TEST(SystemHelpers, TheLibraryCarriesItsVersion) {
+    char path[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameA(GetModuleHandleA("QUORVALE.DLL"), path, MAX_PATH), 0u);
+    const long double expected = QV_VERSION_MAJOR + QV_VERSION_MINOR / 100.0L;
+    EXPECT_EQ(GETSYSFILEVER(DynStr(path).release()), expected) << path;
+
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(path, &ignored);
+    ASSERT_GT(size, 0u);
+    std::vector<char> info(size);
+    ASSERT_TRUE(GetFileVersionInfoA(path, 0, size, info.data()));
+    EXPECT_EQ(version_string(info, "ProductName"), "Quorvale");
+    EXPECT_EQ(version_string(info, "CompanyName"), "Quorvale");
+    EXPECT_EQ(version_string(info, "FileVersion"), QV_VERSION);
+    EXPECT_EQ(version_string(info, "ProductVersion"), QV_VERSION);
+    EXPECT_FALSE(version_string(info, "FileDescription").empty());
 }
 
 }  // namespace
