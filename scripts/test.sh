@@ -13,7 +13,7 @@ trap cleanup EXIT
 echo "=== native: configure and build"
 if qv_configure_native && cmake --build "$QV_NATIVE_BUILD" -j"$QV_JOBS"; then
   echo "=== native: tests"
-  ctest --test-dir "$QV_NATIVE_BUILD" --output-on-failure -j"$QV_JOBS" || failed+=("native tests")
+  ctest --test-dir "$QV_NATIVE_BUILD" --no-tests=error --output-on-failure -j"$QV_JOBS" || failed+=("native tests")
 else
   failed+=("native build")
 fi
@@ -23,7 +23,7 @@ if qv_configure_windows && cmake --build "$QV_WIN_BUILD" -j"$QV_JOBS"; then
   echo "=== windows: tests under Wine"
   if qv_start_xvfb && qv_start_wine; then
     # One at a time: the tests share one desktop, its focus and its mouse.
-    ctest --test-dir "$QV_WIN_BUILD" --output-on-failure -j1 || failed+=("windows tests")
+    ctest --test-dir "$QV_WIN_BUILD" --no-tests=error --output-on-failure -j1 || failed+=("windows tests")
   else
     failed+=("wine start")
   fi
