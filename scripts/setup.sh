@@ -6,6 +6,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/apt_sources.sh"
 
 packages=(cmake make g++ gcc-multilib libgtest-dev libbenchmark-dev
+          clang-14 libclang-rt-14-dev
           mingw-w64 g++-mingw-w64-i686-posix
           wine wine32:i386 wine64 xvfb xauth)
 

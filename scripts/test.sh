@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# All tests: the native unit tests, then the Windows tests of QUORVALE.DLL under Wine.
+# All tests: the native unit tests, the fuzz targets of the core, then the Windows tests of
+# QUORVALE.DLL under Wine.
 # Exits non-zero when anything fails.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -17,6 +18,9 @@ if qv_configure_native && cmake --build "$QV_NATIVE_BUILD" -j"$QV_JOBS"; then
 else
   failed+=("native build")
 fi
+
+# Every fuzz target for about 20 s; any finding fails the run.
+bash "$QV_ROOT/scripts/fuzz.sh" "${QV_FUZZ_SECONDS:-20}" || failed+=("fuzz")
 
 echo "=== windows: configure and build"
 if qv_configure_windows && cmake --build "$QV_WIN_BUILD" -j"$QV_JOBS"; then
