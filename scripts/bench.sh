@@ -91,7 +91,7 @@ fetch_gbench() {
 if [ "$what" != windows ]; then
   echo "=== native: configure and build qv_benchmarks"
   if qv_configure_native && cmake --build "$QV_NATIVE_BUILD" -j"$QV_JOBS" --target qv_benchmarks; then
-    echo "=== native: DEBUGL with 10 / 1,000 / 100,000 distinct labels (window and file off)"
+    echo "=== native: DEBUGL with 10 / 1,000 / 100,000 distinct labels; STR and grouped forms at their worst"
     "$QV_NATIVE_BUILD/qv_benchmarks" "$@" || failed+=("native benchmark")
   else
     failed+=("native build")
