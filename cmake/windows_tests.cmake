@@ -4,10 +4,11 @@
 # the library reads Quorvale.Cfg from and writes its log file to the current directory.
 
 set(QV_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources, built with the cross toolchain")
+# Without them the Windows tests cannot be built; a build that quietly left them out would
+# let a test run report success having tested nothing, so this stops the configure instead.
 if(NOT EXISTS ${QV_GTEST_SOURCE_DIR}/CMakeLists.txt)
-  message(WARNING "No GoogleTest sources in ${QV_GTEST_SOURCE_DIR} (package libgtest-dev): "
-                  "Windows tests are not configured")
-  return()
+  message(FATAL_ERROR "No GoogleTest sources in ${QV_GTEST_SOURCE_DIR}: install the package "
+                      "libgtest-dev (scripts/setup.sh does) or set QV_GTEST_SOURCE_DIR")
 endif()
 
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)

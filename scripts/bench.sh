@@ -17,6 +17,8 @@
 #                    with the Window Message open on the desktop)
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+# shellcheck source=apt_sources.sh
+source "$QV_ROOT/scripts/apt_sources.sh"
 
 what=all
 case "${1:-}" in
@@ -46,14 +48,20 @@ fetch_gbench() {
   gbench_source >/dev/null && return 0
   # apt-get source needs a deb-src entry; add one for the release only when none serves it.
   if ! apt-get source --print-uris benchmark >/dev/null 2>&1; then
-    local codename list=/etc/apt/sources.list.d/qv-src.list keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+    local codename list=$QV_APT_DIR/sources.list.d/qv-src.list keyring=/usr/share/keyrings/debian-archive-keyring.gpg
     codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+    # The source entry names the archive the machine's binary entries already use.
+    local archive
+    if ! archive=$(qv_apt_archive_uri "$codename"); then
+      echo "bench: no apt source serves $codename" >&2
+      return 1
+    fi
     # The entry must name the same key as the binary entry of that archive (apt refuses two
     # different ones): try with the archive keyring, then without; keep the first apt accepts.
     local opt ok=
     for opt in "[signed-by=$keyring] " ""; do
       case "$opt" in *signed-by*) [ -f "$keyring" ] || continue ;; esac
-      echo "deb-src ${opt}http://deb.debian.org/debian $codename main" > "$list"
+      echo "deb-src ${opt}$archive $codename main" > "$list"
       if apt-get -qq indextargets >/dev/null 2>&1; then ok=1; break; fi
     done
     if [ -z "$ok" ]; then
@@ -83,7 +91,7 @@ fetch_gbench() {
 if [ "$what" != windows ]; then
   echo "=== native: configure and build qv_benchmarks"
   if qv_configure_native && cmake --build "$QV_NATIVE_BUILD" -j"$QV_JOBS" --target qv_benchmarks; then
-    echo "=== native: DEBUGL with 10 / 1,000 / 100,000 distinct labels (window and file off)"
+    echo "=== native: DEBUGL with 10 / 1,000 / 100,000 distinct labels; STR and grouped forms at their worst"
     "$QV_NATIVE_BUILD/qv_benchmarks" "$@" || failed+=("native benchmark")
   else
     failed+=("native build")

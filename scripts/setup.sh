@@ -2,8 +2,11 @@
 # Installs what the builds and the tests need, on Debian 12 as root. Safe to run again: it
 # only installs what is missing and is quick when everything is there.
 set -euo pipefail
+# shellcheck source=apt_sources.sh
+source "$(dirname "${BASH_SOURCE[0]}")/apt_sources.sh"
 
 packages=(cmake make g++ gcc-multilib libgtest-dev libbenchmark-dev
+          clang-14 libclang-rt-14-dev
           mingw-w64 g++-mingw-w64-i686-posix
           wine wine32:i386 wine64 xvfb xauth)
 
@@ -35,8 +38,13 @@ fi
 runs_i386() { /usr/lib/wine/wine --version >/dev/null 2>&1; }
 if ! runs_i386; then
   # Bookworm's qemu 7.2 mishandles the fixed mappings Wine makes; the backported qemu does not.
-  if ! grep -rqs '^[^#]*bookworm-backports' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    echo "deb http://deb.debian.org/debian bookworm-backports main" > /etc/apt/sources.list.d/qv-backports.list
+  # Backports come from the archive the machine's own sources already name for bookworm.
+  if ! grep -rqs '^[^#]*bookworm-backports' "$QV_APT_DIR/sources.list" "$QV_APT_DIR/sources.list.d/"; then
+    if ! archive=$(qv_apt_archive_uri bookworm); then
+      echo "setup: no apt source serves bookworm; add one for bookworm-backports by hand" >&2
+      exit 1
+    fi
+    echo "deb $archive bookworm-backports main" > "$QV_APT_DIR/sources.list.d/qv-backports.list"
     updated=0
   fi
   if ! qemu-i386-static --version 2>/dev/null | grep -qE 'version ([89]|[1-9][0-9])\.'; then

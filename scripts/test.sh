@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# All tests: the native unit tests, then the Windows tests of QUORVALE.DLL under Wine.
+# All tests: the native unit tests, the fuzz targets of the core, then the Windows tests of
+# QUORVALE.DLL under Wine.
 # Exits non-zero when anything fails.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -13,17 +14,20 @@ trap cleanup EXIT
 echo "=== native: configure and build"
 if qv_configure_native && cmake --build "$QV_NATIVE_BUILD" -j"$QV_JOBS"; then
   echo "=== native: tests"
-  ctest --test-dir "$QV_NATIVE_BUILD" --output-on-failure -j"$QV_JOBS" || failed+=("native tests")
+  ctest --test-dir "$QV_NATIVE_BUILD" --no-tests=error --output-on-failure -j"$QV_JOBS" || failed+=("native tests")
 else
   failed+=("native build")
 fi
+
+# Every fuzz target for about 20 s; any finding fails the run.
+bash "$QV_ROOT/scripts/fuzz.sh" "${QV_FUZZ_SECONDS:-20}" || failed+=("fuzz")
 
 echo "=== windows: configure and build"
 if qv_configure_windows && cmake --build "$QV_WIN_BUILD" -j"$QV_JOBS"; then
   echo "=== windows: tests under Wine"
   if qv_start_xvfb && qv_start_wine; then
     # One at a time: the tests share one desktop, its focus and its mouse.
-    ctest --test-dir "$QV_WIN_BUILD" --output-on-failure -j1 || failed+=("windows tests")
+    ctest --test-dir "$QV_WIN_BUILD" --no-tests=error --output-on-failure -j1 || failed+=("windows tests")
   else
     failed+=("wine start")
   fi

@@ -1,108 +1,20 @@
 // Text forms of client values. Every number is handled as an 80-bit long double and
 // rendered from the exact decimal expansion of its binary value, so the digits never
-// depend on the C runtime's printf (which differs between platforms for long double).
+// depend on the C runtime's printf (which differs between platforms for long double). Only
+// the digits a form shows and the ones that decide its rounding are worked out.
 #include "core/text_forms.h"
 
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
-#include <vector>
+#include <cstring>
+
+#include "core/decimal_digits.h"
 
 namespace qv {
 
 namespace {
-
-// Exact decimal expansion of a finite positive value: value = 0.digits x 10^point.
-// digits has no leading and no trailing zeros.
-struct Decimal {
-    std::string digits;
-    int point = 0;
-};
-
-// Little-endian base 1e9 natural number, just enough arithmetic for the conversion.
-class BigDec {
-public:
-    explicit BigDec(uint64_t v) {
-        do {
-            limbs_.push_back(static_cast<uint32_t>(v % kBase));
-            v /= kBase;
-        } while (v != 0);
-    }
-    // factor must stay below 2^32 so limb * factor + carry fits in 64 bits.
-    void mul(uint32_t factor) {
-        uint64_t carry = 0;
-        for (auto& limb : limbs_) {
-            const uint64_t t = static_cast<uint64_t>(limb) * factor + carry;
-            limb = static_cast<uint32_t>(t % kBase);
-            carry = t / kBase;
-        }
-        while (carry != 0) {
-            limbs_.push_back(static_cast<uint32_t>(carry % kBase));
-            carry /= kBase;
-        }
-    }
-    std::string str() const {
-        std::string out = std::to_string(limbs_.back());
-        for (size_t i = limbs_.size() - 1; i-- > 0;) {
-            std::string part = std::to_string(limbs_[i]);
-            out.append(9 - part.size(), '0');
-            out += part;
-        }
-        return out;
-    }
-
-private:
-    static constexpr uint64_t kBase = 1000000000u;
-    std::vector<uint32_t> limbs_;
-};
-
-Decimal exact_decimal(long double v) {
-    // v = mant * 2^exp2 with a 64-bit integer mantissa (the x87 format holds exactly 64 bits).
-    int e = 0;
-    const long double f = std::frexp(v, &e);
-    uint64_t mant = static_cast<uint64_t>(std::ldexp(f, 64));
-    int exp2 = e - 64;
-    while ((mant & 1u) == 0 && exp2 < 0) {
-        mant >>= 1;
-        ++exp2;
-    }
-
-    BigDec big(mant);
-    int frac_digits = 0;
-    if (exp2 >= 0) {
-        int left = exp2;
-        while (left >= 29) {
-            big.mul(1u << 29);
-            left -= 29;
-        }
-        if (left > 0) big.mul(1u << left);
-    } else {
-        // mant * 2^-k = mant * 5^k / 10^k
-        const int k = -exp2;
-        frac_digits = k;
-        int left = k;
-        while (left >= 13) {
-            big.mul(1220703125u);  // 5^13
-            left -= 13;
-        }
-        uint32_t rest = 1;
-        while (left-- > 0) rest *= 5;
-        if (rest != 1) big.mul(rest);
-    }
-
-    Decimal d;
-    d.digits = big.str();
-    d.point = static_cast<int>(d.digits.size()) - frac_digits;
-    const size_t first = d.digits.find_first_not_of('0');
-    if (first != std::string::npos && first > 0) {
-        d.digits.erase(0, first);
-        d.point -= static_cast<int>(first);
-    }
-    const size_t last = d.digits.find_last_not_of('0');
-    if (last != std::string::npos) d.digits.erase(last + 1);
-    return d;
-}
 
 // Add one to a decimal digit string; returns true when a new leading digit appeared.
 bool increment(std::string& digits) {
@@ -122,13 +34,19 @@ std::string special_text(long double v) {
     return "INF";
 }
 
+// A comma before every group of three digits from the right. Built in place: the largest
+// value has 4,933 digits.
 std::string with_separators(const std::string& digits) {
-    std::string out;
     const size_t n = digits.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
+    if (n <= 3) return digits;
+    std::string out(n + (n - 1) / 3, ',');
+    const size_t first = n % 3 == 0 ? 3 : n % 3;
+    char* o = out.data();
+    const char* d = digits.data();
+    std::memcpy(o, d, first);
+    o += first;
+    d += first;
+    for (size_t i = first; i < n; i += 3, o += 4, d += 3) std::memcpy(o + 1, d, 3);
     return out;
 }
 
@@ -172,8 +90,8 @@ std::string str_form(long double v, int digits) {
     if (!std::isfinite(v)) return out + special_text(v);
     if (v == 0.0L) return out + "0";
 
-    Decimal d = exact_decimal(std::fabs(v));
-    if (static_cast<int>(d.digits.size()) > n) {
+    DecimalDigits d = decimal_digits(std::fabs(v), n + 1);
+    if (d.more || static_cast<int>(d.digits.size()) > n) {
         // Only the digit after the n-th decides; a 5 goes to the even neighbour.
         const char next = d.digits[static_cast<size_t>(n)];
         d.digits.resize(static_cast<size_t>(n));
@@ -256,16 +174,19 @@ std::string grouped(long double v, std::string_view mask) {
     } else {
         // Digits of |v| * 10^decimals, rounded to an integer.
         std::string scaled;
-        if (v != 0.0L) {
-            const Decimal d = exact_decimal(std::fabs(v));
+        // Below half the last place (with a margin for the inexact power of ten) the value
+        // rounds to zero, whatever its digits.
+        if (v != 0.0L && !(std::fabs(v) < 0.4999L * std::pow(10.0L, -static_cast<long double>(decimals)))) {
+            const DecimalDigits d = decimal_digits_to_place(std::fabs(v), decimals);
             const int keep = d.point + decimals;
             if (keep >= static_cast<int>(d.digits.size())) {
+                // Only a whole expansion ends before the rounding digit.
                 scaled = d.digits + std::string(static_cast<size_t>(keep - static_cast<int>(d.digits.size())), '0');
             } else if (keep >= 0) {
                 scaled = d.digits.substr(0, static_cast<size_t>(keep));
                 const char first_dropped = d.digits[static_cast<size_t>(keep)];
-                // digits has no trailing zeros, so a lone dropped 5 is exactly one half.
-                const bool more = static_cast<int>(d.digits.size()) > keep + 1;
+                // A whole expansion has no trailing zeros, so a lone dropped 5 is exactly one half.
+                const bool more = d.more || static_cast<int>(d.digits.size()) > keep + 1;
                 const bool odd = !scaled.empty() && ((scaled.back() - '0') & 1) != 0;
                 if (first_dropped > '5' || (first_dropped == '5' && (more || odd))) {
                     if (scaled.empty()) scaled = "0";

@@ -26,10 +26,10 @@ void put_le(VariantValue& v, uint64_t bits, int bytes) {
 long double variant_number(const VariantValue& v) {
     switch (v.type) {
         case 2:
+        case 11:  // Boolean: 16 bits, true is -1; the rest of the value field is not part of it
             return static_cast<int16_t>(le_bits(v, 2));
         case 3:
         case 10:
-        case 11:
         case 25:
             return static_cast<int32_t>(le_bits(v, 4));
         case 4: {

@@ -117,10 +117,9 @@ VariantValue resolve_variant(const VARIANT& v) {
             return out;
         }
         const size_t width = referenced_width(base);
+        // Only the referenced type's own bytes: reading more could run past the client's
+        // variable.
         std::memcpy(out.bytes.data(), target, width);
-        // A Boolean is 16 bits wide but is read as a 32-bit number: extend its sign so that
-        // true stays -1 without reading past the client's variable.
-        if (base == VT_BOOL && (out.bytes[1] & 0x80)) out.bytes[2] = out.bytes[3] = 0xFF;
         return out;
     }
     // A reference chain that is null, cyclic or too deep: a value without a number, but not the

@@ -85,4 +85,21 @@ TEST(BadInput, DebugDyFollowsVariantsByReference) {
     DEBUGDY(Variant::i32(50).release());
 }
 
+TEST(BadInput, BooleanVariantIsItsSixteenBits) {
+    // False, with stray bytes after its 16 bits in the value field: the limit is 0, not 0x140000.
+    const uint8_t false_and_stray[8] = {0x00, 0x00, 0x14, 0x00, 0x33, 0x33, 0x33, 0x33};
+    DEBUGDY(Variant::raw(VT_BOOL, false_and_stray, sizeof false_and_stray).release());
+    EXPECT_EQ(GETMASTERDOG(), 0);
+    // True by reference: -1, read from the client's two bytes only.
+    int16_t truth = -1;
+    VARIANT ref;
+    VariantInit(&ref);
+    ref.vt = VT_BYREF | VT_BOOL;
+    ref.pboolVal = reinterpret_cast<VARIANT_BOOL*>(&truth);
+    DEBUGDY(Variant::i32(50).release());
+    DEBUGDY(ref);
+    EXPECT_EQ(GETMASTERDOG(), -1);
+    DEBUGDY(Variant::i32(50).release());
+}
+
 }  // namespace
