@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -89,8 +90,16 @@ std::string str_form(long double v, int digits) {
     std::string out(1, negative ? '-' : ' ');
     if (!std::isfinite(v)) return out + special_text(v);
     if (v == 0.0L) return out + "0";
+    // Whole numbers that fit the digits (counts, sizes, most client values): their digits are
+    // the answer, with nothing to round.
+    const long double magnitude = std::fabs(v);
+    if (magnitude < 1e18L && magnitude == std::floor(magnitude)) {
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<uint64_t>(magnitude));
+        if (r.ptr - buf <= n) return out.append(buf, r.ptr);
+    }
 
-    DecimalDigits d = decimal_digits(std::fabs(v), n + 1);
+    DecimalDigits d = decimal_digits(magnitude, n + 1);
     if (d.more || static_cast<int>(d.digits.size()) > n) {
         // Only the digit after the n-th decides; a 5 goes to the even neighbour.
         const char next = d.digits[static_cast<size_t>(n)];
