@@ -22,6 +22,12 @@ public:
         } catch (...) {
         }
     }
+    void on_insert_flow_table() override {
+        try {
+            if (target) target->on_insert_flow_table();
+        } catch (...) {
+        }
+    }
     void on_flow_access_table() override {
         try {
             if (target) target->on_flow_access_table();
