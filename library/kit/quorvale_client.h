@@ -68,4 +68,20 @@ __declspec(dllimport) void __stdcall DEBUGVIRTLISTSORT(int32_t column);
 __declspec(dllimport) int32_t __stdcall WINDOVIRTLISTCTRL(pb_str* caption, PbArrayDescriptor* coln_head,
                                                           int32_t* last_col);
 
+// Variable insertion: the variable by reference (its address), the label by value. The
+// currencies are 64-bit integers holding the value times 10000 (DEBUGIC) or 100 (DEBUGIX).
+__declspec(dllimport) int32_t __stdcall DEBUGIB(pb_str* options, pb_str label, uint8_t* variable);
+__declspec(dllimport) int32_t __stdcall DEBUGIC(pb_str* options, pb_str label, int64_t* variable);
+__declspec(dllimport) int32_t __stdcall DEBUGID(pb_str* options, pb_str label, uint32_t* variable);
+__declspec(dllimport) int32_t __stdcall DEBUGIE(pb_str* options, pb_str label, PbExtended* variable);
+__declspec(dllimport) int32_t __stdcall DEBUGII(pb_str* options, pb_str label, int16_t* variable);
+__declspec(dllimport) int32_t __stdcall DEBUGIL(pb_str* options, pb_str label, int32_t* variable);
+__declspec(dllimport) int32_t __stdcall DEBUGIN(pb_str* options, pb_str label, float* variable);
+__declspec(dllimport) int32_t __stdcall DEBUGIQ(pb_str* options, pb_str label, int64_t* variable);
+__declspec(dllimport) int32_t __stdcall DEBUGIS(pb_str* options, pb_str label, pb_str* variable);
+__declspec(dllimport) int32_t __stdcall DEBUGIU(pb_str* options, pb_str label, double* variable);
+__declspec(dllimport) int32_t __stdcall DEBUGIW(pb_str* options, pb_str label, uint16_t* variable);
+__declspec(dllimport) int32_t __stdcall DEBUGIX(pb_str* options, pb_str label, int64_t* variable);
+__declspec(dllimport) int32_t __stdcall WINDOINSERT(pb_str* text, pb_str* title);
+
 }  // extern "C"

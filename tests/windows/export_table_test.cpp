@@ -264,6 +264,19 @@ TEST_F(ExportTable, KitDeclarationsBindToTheExports) {
         {"DEBUGVIRTLISTCTRL", reinterpret_cast<const void*>(&DEBUGVIRTLISTCTRL)},
         {"DEBUGVIRTLISTSORT", reinterpret_cast<const void*>(&DEBUGVIRTLISTSORT)},
         {"WINDOVIRTLISTCTRL", reinterpret_cast<const void*>(&WINDOVIRTLISTCTRL)},
+        {"DEBUGIB", reinterpret_cast<const void*>(&DEBUGIB)},
+        {"DEBUGIC", reinterpret_cast<const void*>(&DEBUGIC)},
+        {"DEBUGID", reinterpret_cast<const void*>(&DEBUGID)},
+        {"DEBUGIE", reinterpret_cast<const void*>(&DEBUGIE)},
+        {"DEBUGII", reinterpret_cast<const void*>(&DEBUGII)},
+        {"DEBUGIL", reinterpret_cast<const void*>(&DEBUGIL)},
+        {"DEBUGIN", reinterpret_cast<const void*>(&DEBUGIN)},
+        {"DEBUGIQ", reinterpret_cast<const void*>(&DEBUGIQ)},
+        {"DEBUGIS", reinterpret_cast<const void*>(&DEBUGIS)},
+        {"DEBUGIU", reinterpret_cast<const void*>(&DEBUGIU)},
+        {"DEBUGIW", reinterpret_cast<const void*>(&DEBUGIW)},
+        {"DEBUGIX", reinterpret_cast<const void*>(&DEBUGIX)},
+        {"WINDOINSERT", reinterpret_cast<const void*>(&WINDOINSERT)},
     };
     std::set<std::string> declared;
     for (const Declaration& d : inc) declared.insert(d.alias);
