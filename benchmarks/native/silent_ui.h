@@ -15,6 +15,10 @@ public:
     int32_t attention(const std::string&, const std::string&, const WindowLook&, int32_t& h) override {
         return h = 0;
     }
+    int32_t insert(const std::string&, const std::string&, const WindowLook&, std::string&, int32_t& h) override {
+        h = 0;
+        return 1;
+    }
     int32_t open_flow_access(const WindowLook&) override { return 1; }
     void destroy_flow_access(int32_t) override {}
     std::string input_box(const std::string&, const std::string&, const std::string&) override { return {}; }

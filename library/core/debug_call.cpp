@@ -74,12 +74,22 @@ int32_t DebugCall::fail_label(std::string_view title, std::string_view line_end)
     return fail(std::move(line), "Label: " + label_, std::string(title));
 }
 
-void DebugCall::send() { lib_.output(lines_); }
+void DebugCall::send() {
+    // A window opened since the registration may have let the client trace meanwhile: the
+    // output follows our row's settings.
+    lib_.state().current = row_;
+    lib_.output(lines_);
+}
 
 int32_t DebugCall::decide() {
     // A window of the output step may have let the client trace meanwhile: decide on our row.
     lib_.state().current = row_;
     return lib_.post_call(att_text_, att_title_);
+}
+
+int32_t DebugCall::decide_insert() {
+    lib_.state().current = row_;
+    return lib_.insert_decision(att_text_, att_title_);
 }
 
 int32_t DebugCall::finish(int32_t result) {

@@ -62,6 +62,8 @@ public:
     // The two halves, for exports with a decision of their own.
     void send();
     int32_t decide();
+    // The insert decision instead of the post-call decision (the insertion exports).
+    int32_t decide_insert();
     const std::string& attention_text() const { return att_text_; }
     const std::string& attention_title() const { return att_title_; }
 

@@ -1,5 +1,5 @@
-// Flow-table exports, the apply step, the Flow Table, Attention and Flow Access windows and
-// the post-call decision with its watchdogs.
+// Flow-table exports, the apply step, the Flow Table, Attention, Insert and Flow Access
+// windows, and the post-call and insert decisions with the watchdogs they share.
 #include <utility>
 
 #include "arrays/virtual_list.h"
@@ -250,7 +250,7 @@ int32_t Library::ListTracker::virtual_list(VirtualList& model, const std::string
     return r;
 }
 
-// ---- Attention and Flow Access windows --------------------------------------------------
+// ---- Attention, Insert and Flow Access windows ------------------------------------------
 
 int32_t Library::windo_attention(const std::string& text, const std::string& title) {
     // The window sets the handle while it is open; -1 left in place means it never opened.
@@ -283,6 +283,27 @@ void Library::on_attention_flow_table() {
     attention_guard_ = false;
 }
 
+void Library::on_insert_flow_table() {
+    if (insert_guard_) return;
+    insert_guard_ = true;
+    flow_table_window("VariableInsert");
+    insert_guard_ = false;
+}
+
+int32_t Library::windo_insert(const std::string& text, const std::string& title) {
+    // The window edits a copy: a trace call that the client makes while the window is open
+    // (its own window procedures still run) may fill the shared text with its own value.
+    std::string value = s_.insert_text;
+    int32_t h = ui_.insert(text, title, dialog_look(), value, s_.insert_handle);
+    if (h == 0) {
+        s_.insert_handle = 0;
+        see_message_box("Error to open WindoInsert", "");
+        return 0;
+    }
+    s_.insert_text = std::move(value);
+    return h;
+}
+
 void Library::on_flow_access_table() { s_.flow_table_request = 1; }
 
 void Library::on_flow_access_master_dog() {
@@ -300,7 +321,7 @@ void Library::on_flow_access_master_dog() {
 
 void Library::on_flow_access_destroyed() { s_.flow_access_handle = 0; }
 
-// ---- post-call decision -----------------------------------------------------------------
+// ---- post-call and insert decisions ------------------------------------------------------
 
 bool Library::attention_stop(uint32_t a) {
     // User setting, argument error, option, the export's request, then the wait switch.
@@ -312,9 +333,16 @@ bool Library::attention_stop(uint32_t a) {
                       false);
 }
 
-int32_t Library::post_call(const std::string& text, const std::string& title) {
-    int32_t result = 0;
-    const int32_t row = s_.current;
+bool Library::insert_wanted(uint32_t a) {
+    // User setting, then the option, then the insert switch.
+    return first_rule(a,
+                      {{att::kUserStopOn, true, true}, {att::kUserStopOff, false, false},
+                       {att::kOptInsertOn, true, true}, {att::kOptInsertOff, false, false},
+                       {att::kInsertSwitch, false, true}},
+                      false);
+}
+
+void Library::open_requested_windows() {
     if (s_.flow_access_state == 1) {
         windo_flow_access();
         s_.flow_access_state = 2;
@@ -324,13 +352,16 @@ int32_t Library::post_call(const std::string& text, const std::string& title) {
         s_.flow_table_request = 0;
         flow_table_window("FlowAccess");
     }
-    if (attention_stop(s_.flow.record(row).attention)) {
-        result = windo_attention(text, title);
+}
+
+void Library::watchdog_step(int32_t row, bool window_opened) {
+    if (window_opened) {
         s_.dog_countdown = s_.dog_limit;
     } else {
         count_down(s_.dog_countdown);
         count_down(s_.flow.record(row).dog_countdown);
     }
+    // The row is read again: the window may have changed its settings.
     FlowRecord& r = s_.flow.record(row);
     if (r.dog_countdown == 0 && (r.attention & att::kDogArmed)) {
         flow_table_window("Specific WatchDog");
@@ -340,6 +371,23 @@ int32_t Library::post_call(const std::string& text, const std::string& title) {
         if (!s_.dog_disabled) flow_table_window("Master WatchDog");
         s_.dog_countdown = s_.dog_limit;
     }
+}
+
+int32_t Library::post_call(const std::string& text, const std::string& title) {
+    const int32_t row = s_.current;
+    open_requested_windows();
+    const bool stop = attention_stop(s_.flow.record(row).attention);
+    const int32_t result = stop ? windo_attention(text, title) : 0;
+    watchdog_step(row, stop);
+    return result;
+}
+
+int32_t Library::insert_decision(const std::string& text, const std::string& title) {
+    const int32_t row = s_.current;
+    open_requested_windows();
+    const bool open = insert_wanted(s_.flow.record(row).attention);
+    const int32_t result = open ? windo_insert(text, title) : 0;
+    watchdog_step(row, open);
     return result;
 }
 

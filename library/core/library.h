@@ -68,6 +68,8 @@ struct LibraryState {
     int32_t winmsg_line_limit = 0;
 
     int32_t attention_handle = 0, insert_handle = 0;
+    // The insert value text: what the Insert window shows for editing and what it leaves.
+    std::string insert_text;
     int32_t att_left = 300, att_top = 230;
     int32_t flow_access_handle = 0;
     int32_t flow_table_request = 0;
@@ -136,7 +138,13 @@ public:
     void flow_table_window(const std::string& tag);
     int32_t windo_attention(const std::string& text, const std::string& title);
     int32_t windo_flow_access();
+    // WINDOINSERT: shows the insert value text for editing and leaves the result in it; the
+    // window's handle, 0 when it could not be created.
+    int32_t windo_insert(const std::string& text, const std::string& title);
     int32_t post_call(const std::string& text, const std::string& title);
+    // The insert twin of the post-call decision: opens the Insert window where the post-call
+    // decision would stop at the Attention window; WINDOINSERT's result, 0 without a window.
+    int32_t insert_decision(const std::string& text, const std::string& title);
 
     // Virtual list (the one currently open, if any, is what DEBUGVIRTLISTSORT sorts).
     int32_t debug_virtlist_sort(int32_t column);
@@ -147,6 +155,7 @@ public:
 
     // UiEvents.
     void on_attention_flow_table() override;
+    void on_insert_flow_table() override;
     void on_flow_access_table() override;
     void on_flow_access_master_dog() override;
     void on_flow_access_destroyed() override;
@@ -160,6 +169,10 @@ private:
         void message_box(const std::string& t, const std::string& c) override { lib_.ui_.message_box(t, c); }
         int32_t attention(const std::string& t, const std::string& c, const WindowLook& l, int32_t& h) override {
             return lib_.ui_.attention(t, c, l, h);
+        }
+        int32_t insert(const std::string& t, const std::string& c, const WindowLook& l, std::string& v,
+                       int32_t& h) override {
+            return lib_.ui_.insert(t, c, l, v, h);
         }
         int32_t open_flow_access(const WindowLook& l) override { return lib_.ui_.open_flow_access(l); }
         void destroy_flow_access(int32_t h) override { lib_.ui_.destroy_flow_access(h); }
@@ -176,6 +189,13 @@ private:
     };
 
     static bool attention_stop(uint32_t attention);
+    static bool insert_wanted(uint32_t attention);
+    // What both decisions do first: the Flow Access window when it is asked for, and the
+    // Flow Table window that it requested.
+    void open_requested_windows();
+    // What both decisions do last: after a window the master countdown is reloaded, without
+    // one both countdowns go down; then the specific and the master watchdog of the row.
+    void watchdog_step(int32_t row, bool window_opened);
     void count_switch_export();
     int32_t direct_output(const std::vector<std::string>& lines, uint32_t attention, uint32_t state);
     int32_t set_switch(int32_t& sw, int32_t value);
@@ -189,6 +209,7 @@ private:
     size_t winmsg_kept_ = 0;        // length of the text the control was last given
     size_t winmsg_line_ends_ = 0;   // CR LF pairs in the Window Message text
     bool attention_guard_ = false;
+    bool insert_guard_ = false;
     VirtualList* active_list_ = nullptr;
 };
 

@@ -31,13 +31,15 @@ struct WindowMessageUpdate {
     WindowLook look;         // used when the window is first created
 };
 
-// Calls from library windows back into the core (buttons of the Attention and Flow Access
-// windows). The shell calls these; the core implements them.
+// Calls from library windows back into the core (buttons of the Attention, Insert and Flow
+// Access windows). The shell calls these; the core implements them.
 class UiEvents {
 public:
     virtual ~UiEvents() = default;
     // "Flow Table" in the Attention window (the core keeps the re-entry guard).
     virtual void on_attention_flow_table() = 0;
+    // "Flow Table" in the Insert window (the core keeps its own re-entry guard).
+    virtual void on_insert_flow_table() = 0;
     // "Table Flow" in the Flow Access window.
     virtual void on_flow_access_table() = 0;
     // "Master Watch Dog" in the Flow Access window: the core asks the input box and applies it.
@@ -60,6 +62,12 @@ public:
     // shell leaves `handle` as it was, which is how the core tells the two zeros apart.
     virtual int32_t attention(const std::string& text, const std::string& title, const WindowLook& look,
                               int32_t& handle) = 0;
+    // Modal Insert window: `value` is the edit box's first content. "Continue" leaves the text
+    // of the edit box in `value`; closing the window any other way leaves `value` as it was.
+    // Returns the handle the window had, 0 when it could not be created. `handle` holds the
+    // window's handle while it is open and 0 once it is gone.
+    virtual int32_t insert(const std::string& text, const std::string& title, const WindowLook& look,
+                           std::string& value, int32_t& handle) = 0;
     // Modeless Flow Access window (shown minimized); returns its handle, 0 on failure.
     virtual int32_t open_flow_access(const WindowLook& look) = 0;
     // Destroy the Flow Access window with that handle.

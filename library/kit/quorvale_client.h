@@ -74,5 +74,20 @@ __declspec(dllimport) int32_t __stdcall DEBUGC(pb_str* options, pb_str* label, V
 __declspec(dllimport) int32_t __stdcall DEBUGM(pb_str* options, pb_str* label, uint32_t address, int32_t* length);
 __declspec(dllimport) int32_t __stdcall DEBUGV(pb_str* options, pb_str* label, VARIANT v1, VARIANT v2, VARIANT v3,
                                                VARIANT v4, VARIANT v5, VARIANT v6);
+// Variable insertion: the variable by reference (its address), the label by value. The
+// currencies are 64-bit integers holding the value times 10000 (DEBUGIC) or 100 (DEBUGIX).
+__declspec(dllimport) int32_t __stdcall DEBUGIB(pb_str* options, pb_str label, uint8_t* variable);
+__declspec(dllimport) int32_t __stdcall DEBUGIC(pb_str* options, pb_str label, int64_t* variable);
+__declspec(dllimport) int32_t __stdcall DEBUGID(pb_str* options, pb_str label, uint32_t* variable);
+__declspec(dllimport) int32_t __stdcall DEBUGIE(pb_str* options, pb_str label, PbExtended* variable);
+__declspec(dllimport) int32_t __stdcall DEBUGII(pb_str* options, pb_str label, int16_t* variable);
+__declspec(dllimport) int32_t __stdcall DEBUGIL(pb_str* options, pb_str label, int32_t* variable);
+__declspec(dllimport) int32_t __stdcall DEBUGIN(pb_str* options, pb_str label, float* variable);
+__declspec(dllimport) int32_t __stdcall DEBUGIQ(pb_str* options, pb_str label, int64_t* variable);
+__declspec(dllimport) int32_t __stdcall DEBUGIS(pb_str* options, pb_str label, pb_str* variable);
+__declspec(dllimport) int32_t __stdcall DEBUGIU(pb_str* options, pb_str label, double* variable);
+__declspec(dllimport) int32_t __stdcall DEBUGIW(pb_str* options, pb_str label, uint16_t* variable);
+__declspec(dllimport) int32_t __stdcall DEBUGIX(pb_str* options, pb_str label, int64_t* variable);
+__declspec(dllimport) int32_t __stdcall WINDOINSERT(pb_str* text, pb_str* title);
 
 }  // extern "C"

@@ -24,6 +24,12 @@ public:
         } catch (...) {
         }
     }
+    void on_insert_flow_table() override {
+        try {
+            if (target) target->on_insert_flow_table();
+        } catch (...) {
+        }
+    }
     void on_flow_access_table() override {
         try {
             LibraryLock lock;  // the buttons may be pressed from the client's own loop

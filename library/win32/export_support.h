@@ -57,6 +57,13 @@ auto with_options(DynString* options, Body&& body) {
 // readable byte instead of taking the client down.
 std::span<const uint8_t> client_bytes(uint32_t address, int32_t length);
 
+// A client variable of `width` bytes at its address, read and written in place; a null
+// address is no variable (an empty span).
+inline std::span<uint8_t> client_variable(void* address, size_t width) {
+    if (!address) return {};
+    return {static_cast<uint8_t*>(address), width};
+}
+
 }  // namespace qv::win32
 
 // Exported through quorvale.def under their undecorated names.

@@ -27,6 +27,13 @@ constexpr WORD kContinue = 1534;
 constexpr WORD kAttentionText = 1544;
 constexpr WORD kFlowTable = 1554;
 
+// Insert window: the Attention window's look with an edit box; its buttons and static text
+// have the Attention window's ids.
+constexpr DWORD kInsertStyle = 0x94CA01C5;
+constexpr DWORD kInsertExStyle = 0x10101;
+constexpr WORD kInsertEdit = 1584;
+constexpr DWORD kInsertEditStyle = 0x50810000;
+
 // Flow Access window.
 constexpr DWORD kFlowAccessStyle = 0x30CA09C4;
 constexpr DWORD kFlowAccessExStyle = 0x100;
@@ -80,6 +87,22 @@ size_t text_length(HWND h) {
     return n > 0 ? size_t(n) : 0;
 }
 
+std::string control_text(HWND h) {
+    std::string s(text_length(h) + 1, '\0');
+    int n = GetWindowTextA(h, s.data(), int(s.size()));
+    s.resize(n > 0 ? std::min(size_t(n), s.size()) : 0);
+    return s;
+}
+
+// The colours of the Attention and Insert windows: the static text and "Continue" on the
+// scroll-bar colour, the other controls as the system draws them.
+INT_PTR stop_window_colour(WPARAM wp, LPARAM lp, WORD text_id, WORD continue_id) {
+    int id = GetDlgCtrlID(reinterpret_cast<HWND>(lp));
+    if (id != text_id && id != continue_id) return FALSE;
+    SetBkColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_SCROLLBAR));
+    return reinterpret_cast<INT_PTR>(GetStockObject(HOLLOW_BRUSH));
+}
+
 }  // namespace
 
 // A library window running its own loop on the caller's thread.
@@ -91,6 +114,12 @@ struct Win32Ui::ModalWindow {
 
 struct Win32Ui::AttentionWindow : ModalWindow {
     int32_t* handle = nullptr;  // the core's Attention window handle
+};
+
+struct Win32Ui::InsertWindow : ModalWindow {
+    std::string* value = nullptr;  // the text to edit; "Continue" leaves the edit in it
+    int32_t* handle = nullptr;     // the core's Insert window handle
+    std::string shown;             // what the edit box held at the start
 };
 
 struct Win32Ui::InputBox : ModalWindow {
@@ -336,12 +365,8 @@ INT_PTR CALLBACK Win32Ui::attention_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
             case WM_CTLCOLORSTATIC:
             case WM_CTLCOLORBTN:
             case WM_CTLCOLOREDIT:
-            case WM_CTLCOLORLISTBOX: {
-                int id = GetDlgCtrlID(reinterpret_cast<HWND>(lp));
-                if (id != kAttentionText && id != kContinue) return FALSE;
-                SetBkColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_SCROLLBAR));
-                return reinterpret_cast<INT_PTR>(GetStockObject(HOLLOW_BRUSH));
-            }
+            case WM_CTLCOLORLISTBOX:
+                return stop_window_colour(wp, lp, kAttentionText, kContinue);
             case WM_COMMAND:
                 if (clicked(wp, kContinue)) {
                     DestroyWindow(hwnd);
@@ -385,6 +410,89 @@ int32_t Win32Ui::attention(const std::string& text, const std::string& title, co
     run_modal(w);
     attention_ = (outer && IsWindow(outer)) ? outer : nullptr;
     return handle;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Insert window
+
+INT_PTR CALLBACK Win32Ui::insert_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_INITDIALOG) {
+        auto* w = reinterpret_cast<InsertWindow*>(lp);
+        SetWindowLongPtrA(hwnd, DWLP_USER, lp);
+        w->hwnd = hwnd;
+        w->alive = true;
+        // Enter anywhere but on "Flow Table" is "Continue" (both are default push buttons).
+        SendMessageA(hwnd, DM_SETDEFID, kContinue, 0);
+        if (HWND edit = GetDlgItem(hwnd, kInsertEdit)) {
+            SendMessageA(edit, EM_SETLIMITTEXT, 0, 0);
+            SetWindowTextA(edit, w->value->c_str());
+            // The control cannot hold every text (it stops at a NUL): what it shows is what
+            // counts as unedited.
+            w->shown = control_text(edit);
+            SetFocus(edit);
+            SendMessageA(edit, EM_SETSEL, 0, -1);
+            return FALSE;  // focus set here
+        }
+        return TRUE;
+    }
+    auto* w = context_of<InsertWindow>(hwnd);
+    if (!w) return FALSE;
+    try {
+        switch (msg) {
+            case WM_CTLCOLORSTATIC:
+            case WM_CTLCOLORBTN:
+            case WM_CTLCOLOREDIT:
+            case WM_CTLCOLORLISTBOX:
+                return stop_window_colour(wp, lp, kAttentionText, kContinue);
+            case WM_COMMAND:
+                if (clicked(wp, kContinue) || LOWORD(wp) == IDOK) {
+                    // Unedited, the value keeps every byte, also those the control cannot show.
+                    std::string text = control_text(GetDlgItem(hwnd, kInsertEdit));
+                    if (text != w->shown) *w->value = std::move(text);
+                    DestroyWindow(hwnd);
+                } else if (clicked(wp, kFlowTable)) {
+                    w->ui->events_.on_insert_flow_table();
+                } else if (LOWORD(wp) == IDCANCEL) {
+                    DestroyWindow(hwnd);  // Esc: as the caption's close, the value stays
+                }
+                return TRUE;
+            case WM_CLOSE:
+                DestroyWindow(hwnd);  // without taking the edit box's text
+                return TRUE;
+            case WM_DESTROY:
+                w->alive = false;
+                *w->handle = 0;
+                SetWindowLongPtrA(hwnd, DWLP_USER, 0);
+                return FALSE;
+        }
+    } catch (...) {
+        // Nothing may unwind into the dialog manager.
+    }
+    return FALSE;
+}
+
+int32_t Win32Ui::insert(const std::string& text, const std::string& title, const qv::WindowLook& look,
+                        std::string& value, int32_t& handle) {
+    remember_look(look);
+    DialogTemplate t(kInsertStyle, kInsertExStyle, look.left, look.top, 250, 70, title, font_name_, font_size_);
+    t.add(DialogTemplate::Kind::Button, kContinue, "Continue", kButtonStyle, kButtonExStyle, 75, 55, 30, 10);
+    t.add(DialogTemplate::Kind::Static, kAttentionText, text, kAttentionTextStyle, kButtonExStyle, 1, 1, 215, 75);
+    // The text goes in once the control exists: a template cannot carry every text.
+    t.add(DialogTemplate::Kind::Edit, kInsertEdit, "", kInsertEditStyle, 0, 1, 40, 247, 10);
+    t.add(DialogTemplate::Kind::Button, kFlowTable, "Flow Table", kButtonStyle, kButtonExStyle, 195, 55, 45, 10);
+
+    InsertWindow w;
+    w.ui = this;
+    w.value = &value;
+    w.handle = &handle;
+    HWND h = CreateDialogIndirectParamA(module_, t.get(), nullptr, insert_proc, reinterpret_cast<LPARAM>(&w));
+    if (!h) return 0;
+    handle = w.alive ? handle_value(h) : 0;
+    HWND outer = insert_;
+    insert_ = h;
+    run_modal(w);
+    insert_ = (outer && IsWindow(outer)) ? outer : nullptr;
+    return handle_value(h);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -539,6 +647,8 @@ void Win32Ui::focus_first_window() {
         SetFocus(list_);
     } else if (attention_ && IsWindow(attention_)) {
         SetFocus(attention_);
+    } else if (insert_ && IsWindow(insert_)) {
+        SetFocus(insert_);
     } else if (winmsg_open_ && IsWindow(winmsg_)) {
         SetFocus(winmsg_);
     }

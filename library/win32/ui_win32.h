@@ -1,6 +1,6 @@
 // The library's windows on Win32 (ANSI API, dialogs from in-memory templates): the Window
-// Message, the message box, the Attention and Flow Access windows, the input box and the
-// virtual list window.
+// Message, the message box, the Attention, Insert and Flow Access windows, the input box and
+// the virtual list window.
 #pragma once
 #include <windows.h>
 
@@ -24,6 +24,8 @@ public:
     void message_box(const std::string& text, const std::string& title) override;
     int32_t attention(const std::string& text, const std::string& title, const qv::WindowLook& look,
                       int32_t& handle) override;
+    int32_t insert(const std::string& text, const std::string& title, const qv::WindowLook& look,
+                   std::string& value, int32_t& handle) override;
     int32_t open_flow_access(const qv::WindowLook& look) override;
     void destroy_flow_access(int32_t handle) override;
     std::string input_box(const std::string& title, const std::string& prompt,
@@ -40,10 +42,12 @@ public:
 private:
     struct ModalWindow;
     struct AttentionWindow;
+    struct InsertWindow;
     struct InputBox;
     struct VirtualListWindow;
     static INT_PTR CALLBACK window_message_proc(HWND, UINT, WPARAM, LPARAM);
     static INT_PTR CALLBACK attention_proc(HWND, UINT, WPARAM, LPARAM);
+    static INT_PTR CALLBACK insert_proc(HWND, UINT, WPARAM, LPARAM);
     static INT_PTR CALLBACK flow_access_proc(HWND, UINT, WPARAM, LPARAM);
     static INT_PTR CALLBACK input_box_proc(HWND, UINT, WPARAM, LPARAM);
     static INT_PTR CALLBACK virtual_list_proc(HWND, UINT, WPARAM, LPARAM);
@@ -84,6 +88,7 @@ private:
     bool refresh_posted_ = false;
 
     HWND attention_ = nullptr;  // the innermost open Attention window
+    HWND insert_ = nullptr;     // the innermost open Insert window
     HWND flow_access_ = nullptr;
     HWND list_ = nullptr;              // list control of the open virtual list window
     std::vector<ModalWindow*> modal_;  // library windows running a loop, innermost last

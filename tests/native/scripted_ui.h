@@ -3,6 +3,7 @@
 #pragma once
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,14 @@ class ScriptedUi : public Ui {
 public:
     struct Box { std::string text, title; };
     struct Attention { std::string text, title; };
+    struct Insert { std::string text, title, value; WindowLook look; };
     struct Input { std::string title, prompt, default_text; };
     struct ListShown { std::string caption; std::vector<std::string> headers; std::vector<std::string> rows; };
 
     // What was shown.
     std::vector<Box> boxes;
     std::vector<Attention> attentions;
+    std::vector<Insert> inserts;
     std::vector<Input> inputs;
     std::vector<ListShown> lists;
     std::vector<std::string> winmsg_texts;  // whole text after every update
@@ -35,6 +38,11 @@ public:
     // Called while the Attention window is open (e.g. to press "Flow Table"); returns the
     // handle value after close (0 = "Continue").
     std::function<int32_t(const Attention&)> on_attention;
+    // Called while the Insert window is open (e.g. to press "Flow Table"): the text in the edit
+    // box when "Continue" is pressed, or nothing when the window is closed from its caption.
+    // Without it, "Continue" is pressed on the text as shown.
+    std::function<std::optional<std::string>(const Insert&)> on_insert;
+    int32_t insert_handle = 5005;  // 0: the Insert window cannot be created
     // Called while a virtual list is open (to click headers, edit cells...).
     std::function<void(VirtualList&, ListShown&)> on_list;
     int32_t list_handle = 3003;
@@ -66,6 +74,17 @@ public:
         if (on_attention) r = on_attention(attentions.back());
         handle = r;
         return handle;
+    }
+    int32_t insert(const std::string& text, const std::string& title, const WindowLook& look, std::string& value,
+                   int32_t& handle) override {
+        if (insert_handle == 0) return 0;
+        inserts.push_back({text, title, value, look});
+        handle = insert_handle;
+        std::optional<std::string> answer = value;
+        if (on_insert) answer = on_insert(Insert(inserts.back()));  // a copy: the script may nest
+        if (answer) value = *answer;
+        handle = 0;
+        return insert_handle;
     }
     int32_t open_flow_access(const WindowLook&) override {
         ++flow_access_opened;

@@ -267,6 +267,19 @@ TEST_F(ExportTable, KitDeclarationsBindToTheExports) {
         {"DEBUGC", reinterpret_cast<const void*>(&DEBUGC)},
         {"DEBUGM", reinterpret_cast<const void*>(&DEBUGM)},
         {"DEBUGV", reinterpret_cast<const void*>(&DEBUGV)},
+        {"DEBUGIB", reinterpret_cast<const void*>(&DEBUGIB)},
+        {"DEBUGIC", reinterpret_cast<const void*>(&DEBUGIC)},
+        {"DEBUGID", reinterpret_cast<const void*>(&DEBUGID)},
+        {"DEBUGIE", reinterpret_cast<const void*>(&DEBUGIE)},
+        {"DEBUGII", reinterpret_cast<const void*>(&DEBUGII)},
+        {"DEBUGIL", reinterpret_cast<const void*>(&DEBUGIL)},
+        {"DEBUGIN", reinterpret_cast<const void*>(&DEBUGIN)},
+        {"DEBUGIQ", reinterpret_cast<const void*>(&DEBUGIQ)},
+        {"DEBUGIS", reinterpret_cast<const void*>(&DEBUGIS)},
+        {"DEBUGIU", reinterpret_cast<const void*>(&DEBUGIU)},
+        {"DEBUGIW", reinterpret_cast<const void*>(&DEBUGIW)},
+        {"DEBUGIX", reinterpret_cast<const void*>(&DEBUGIX)},
+        {"WINDOINSERT", reinterpret_cast<const void*>(&WINDOINSERT)},
     };
     std::set<std::string> declared;
     for (const Declaration& d : inc) declared.insert(d.alias);

@@ -32,7 +32,7 @@
 
 namespace qvh {
 
-constexpr DWORD kWaitMs = 10000;   // finding a window or waiting for it to go
+constexpr DWORD kWaitMs = 30000;   // finding a window or waiting for it to go (Wine starts slowly when busy)
 constexpr DWORD kGraceMs = 10000;  // a call's return after the person is done
 constexpr DWORD kSendMs = 5000;    // one message to a window of the main thread
 constexpr int kWindowMessageEdit = 1524;

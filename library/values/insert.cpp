@@ -1,0 +1,233 @@
+// The insertion exports: the kind table, the value texts, the write-back rules and the one
+// routine that traces the "Pre" line, runs the insert decision and writes the edit back.
+#include "values/insert.h"
+
+#include <array>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+
+#include "core/debug_call.h"
+#include "core/text_forms.h"
+
+namespace qv {
+
+namespace {
+
+using S = InsertStore;
+
+constexpr std::array<InsertKindInfo, 12> kKinds = {{
+    {InsertKind::kB, 'B', 1, false, 7, S::kInteger, 1, "DebugIB  (Insert BYTE)", ":[Byte.Pre ] : [",
+     ":[Byte.Post] : [", status::kIB, "DebugIB_err_label", "DebugIB Attention error"},
+    {InsertKind::kC, 'C', 8, true, 15, S::kScaled, 10000, "DebugIC  (Insert CURRENCY)", ":[Currency.Pre ] : [",
+     ":[Currency.Post] : [", status::kIC, "DebugIC_err_label", "DebugIC Attention error"},
+    {InsertKind::kD, 'D', 4, false, 15, S::kInteger, 1, "DebugID  (Insert DWORD)", ":[DWord.Pre ] : [",
+     ":[DWord.Post] : [", status::kID, "DebugID_err_label", "DebugID Attention error"},
+    {InsertKind::kE, 'E', 10, true, 15, S::kExtended, 1, "DebugIE  (Insert EXTENDED_PRECISION)",
+     ":[ExtPrec.Pre ] : [", ":[ExtPrec.Post] : [", status::kIE, "DebugIE_err_label", "DebugIE Attention error"},
+    {InsertKind::kI, 'I', 2, true, 7, S::kInteger, 1, "DebugII  (Insert INTEGER)", ":[Integer.Pre ] : [",
+     ":[Integer.Post] : [", status::kII, "DebugII_err_label", "DebugII Attention error"},
+    {InsertKind::kL, 'L', 4, true, 15, S::kInteger, 1, "DebugIL  (Insert LONG)", ":[Long.Pre ] : [",
+     ":[Long.Post] : [", status::kIL, "DebugIL_err_label", "DebugIL Attention error"},
+    {InsertKind::kN, 'N', 4, true, 7, S::kSingle, 1, "DebugIN  (Insert SINGLE PRECISION)",
+     ":[Single_Prec.Pre ] : [", ":[Single_Prec.Post] : [", status::kIN, "DebugIN_err_label",
+     "DebugIN Attention error"},
+    {InsertKind::kQ, 'Q', 8, true, 15, S::kInteger, 1, "DebugIQ  (Insert QUAD)", ":[Quad.Pre ] : [",
+     ":[Quad.Post] : [", status::kIQ, "DebugIQ_err_label", "DebugIQ Attention error"},
+    {InsertKind::kS, 'S', 0, false, 0, S::kString, 1, "DebugIS  (Insert DYNAMIC STRING)", ":[String.Pre ] : [",
+     ":[String.Post] : [", status::kIS, "DebugIS_err_label", "DebugIS Attention error"},
+    {InsertKind::kU, 'U', 8, true, 15, S::kDouble, 1, "DebugIU  (Insert DOUBLE PRECISION)",
+     ":[Double_Prec.Pre ] : [", ":[Double_Prec.Post] : [", status::kIU, "DebugIU_err_label",
+     "DebugIU Attention error"},
+    {InsertKind::kW, 'W', 2, false, 7, S::kInteger, 1, "DebugIW  (Insert WORD)", ":[Word.Pre ] : [",
+     ":[Word.Post] : [", status::kIW, "DebugIW_err_label", "DebugIW Attention error"},
+    {InsertKind::kX, 'X', 8, true, 15, S::kScaled, 100, "DebugIX  (Insert EXTENDED_Currency)",
+     ":[Ext_Currency.Pre ] : [", ":[Ext_Currency.Post] : [", status::kIX, "DebugIX_err_label",
+     "DebugIX Attention error"},
+}};
+
+// ---- client bytes (little-endian) ---------------------------------------------------------
+
+uint64_t read_le(std::span<const uint8_t> b, size_t n) {
+    uint64_t v = 0;
+    for (size_t i = n; i-- > 0;) v = (v << 8) | b[i];
+    return v;
+}
+
+void write_le(std::span<uint8_t> b, size_t n, uint64_t v) {
+    for (size_t i = 0; i < n; ++i, v >>= 8) b[i] = uint8_t(v & 0xFF);
+}
+
+int64_t sign_extend(uint64_t v, size_t bytes) {
+    if (bytes >= 8) return std::bit_cast<int64_t>(v);
+    const uint64_t sign = uint64_t(1) << (bytes * 8 - 1);
+    return std::bit_cast<int64_t>((v ^ sign) - sign);
+}
+
+constexpr int kExtBias = 16383;
+
+// The x87 80-bit form: 64-bit mantissa with its integer bit, then sign and 15-bit exponent.
+long double read_extended(std::span<const uint8_t> b) {
+    const uint64_t mant = read_le(b, 8);
+    const auto se = uint16_t(read_le(b.subspan(8), 2));
+    const bool negative = (se & 0x8000) != 0;
+    const int exp = se & 0x7FFF;
+    long double v;
+    if (exp == 0x7FFF) {
+        v = mant == (uint64_t(1) << 63) ? HUGE_VALL : std::nanl("");
+    } else {
+        // Denormals scale like exponent 1; an unnormal reads as the value its bits give.
+        v = std::ldexp(static_cast<long double>(mant), (exp == 0 ? 1 : exp) - kExtBias - 63);
+    }
+    return negative ? -v : v;
+}
+
+void write_extended(std::span<uint8_t> b, long double v) {
+    uint16_t se = std::signbit(v) ? 0x8000 : 0;
+    uint64_t mant = 0;
+    if (std::isnan(v)) {
+        se |= 0x7FFF;
+        mant = uint64_t(3) << 62;
+    } else if (std::isinf(v)) {
+        se |= 0x7FFF;
+        mant = uint64_t(1) << 63;
+    } else if (v != 0) {
+        const long double a = std::fabs(v);
+        int e = 0;
+        const long double f = std::frexp(a, &e);  // a = f * 2^e, f in [0.5, 1)
+        int biased = e - 1 + kExtBias;
+        if (biased >= 0x7FFF) {
+            biased = 0x7FFE;  // beyond the format: its largest finite value
+            mant = ~uint64_t(0);
+        } else if (biased <= 0) {
+            biased = 0;
+            mant = static_cast<uint64_t>(std::ldexp(a, kExtBias - 1 + 63));
+        } else {
+            mant = static_cast<uint64_t>(std::ldexp(f, 64));
+        }
+        se |= uint16_t(biased);
+    }
+    write_le(b, 8, mant);
+    write_le(b.subspan(8), 2, se);
+}
+
+// Rounded to an integer (ties to even), reduced modulo 2^64: what "wrap to the width" keeps.
+uint64_t wrap_integer(long double v) {
+    constexpr long double kTwo63 = 9223372036854775808.0L;
+    constexpr long double kTwo64 = 18446744073709551616.0L;
+    long double r = round_even(v);
+    if (!std::isfinite(r)) return 0;
+    if (r >= kTwo64 || r <= -kTwo64) r = std::fmod(r, kTwo64);  // exact: |r| < 2^64 after it
+    if (r >= -kTwo63 && r < kTwo63) return std::bit_cast<uint64_t>(static_cast<int64_t>(r));
+    if (r >= kTwo63) return static_cast<uint64_t>(r);
+    return static_cast<uint64_t>(r + kTwo64);  // in (0, 2^63): exact
+}
+
+long double clamp_to(long double v, long double max) {
+    if (v > max) return max;
+    if (v < -max) return -max;
+    return v;
+}
+
+// ---- the one routine --------------------------------------------------------------------
+
+template <class Read, class Write>
+int32_t run_insert(Library& lib, const InsertKindInfo& k, std::string& options, const std::string& label,
+                   Read&& read, Write&& write) {
+    DebugCall call(lib, options, label, k.error_label, k.status);
+    if (call.label_empty())
+        return call.fail(std::string(k.error_label) + ":[error]: Must be different of  ( NULL   or   only Space )",
+                         std::string("Label:") + k.error_label, k.error_title);
+
+    call.set_attention("Label:" + label, k.title);
+    const std::string unedited = read();
+    lib.state().insert_text = unedited;
+    call.add(label + k.pre + call.counters() + " ] : " + unedited + "\r\n");
+    call.send();
+    call.set_status(k.status);
+
+    if (call.decide_insert() == 0) return 0;
+    const std::string edited = lib.state().insert_text;
+    if (edited == unedited) return call.count();
+
+    call.lines().clear();
+    call.add(label + k.post + call.counters() + " ] : " + edited + "\r\n");
+    call.send();
+    // Whether or not the line reached the Window Message: the user confirmed the edit.
+    write(edited);
+    return -call.count();
+}
+
+}  // namespace
+
+const InsertKindInfo& insert_kind(InsertKind kind) { return kKinds[size_t(kind)]; }
+
+std::string insert_value_text(InsertKind kind, std::span<const uint8_t> b) {
+    const InsertKindInfo& k = insert_kind(kind);
+    if (k.store == S::kString || b.size() != k.width) return {};
+    long double v = 0;
+    switch (k.store) {
+        case S::kInteger: {
+            const uint64_t raw = read_le(b, k.width);
+            v = k.is_signed ? static_cast<long double>(sign_extend(raw, k.width)) : static_cast<long double>(raw);
+            break;
+        }
+        case S::kScaled:
+            v = static_cast<long double>(sign_extend(read_le(b, 8), 8)) / k.scale;
+            break;
+        case S::kSingle:
+            v = std::bit_cast<float>(uint32_t(read_le(b, 4)));
+            break;
+        case S::kDouble:
+            v = std::bit_cast<double>(read_le(b, 8));
+            break;
+        case S::kExtended:
+            v = read_extended(b);
+            break;
+        case S::kString:
+            break;
+    }
+    return str_form(v, k.digits);
+}
+
+void insert_store(InsertKind kind, std::string_view text, std::span<uint8_t> b) {
+    const InsertKindInfo& k = insert_kind(kind);
+    if (k.store == S::kString || b.size() != k.width) return;
+    const long double n = number_of(text);
+    switch (k.store) {
+        case S::kInteger:
+            write_le(b, k.width, wrap_integer(n));
+            break;
+        case S::kScaled:
+            write_le(b, 8, wrap_integer(n * k.scale));
+            break;
+        case S::kSingle:
+            write_le(b, 4, std::bit_cast<uint32_t>(static_cast<float>(clamp_to(n, FLT_MAX))));
+            break;
+        case S::kDouble:
+            write_le(b, 8, std::bit_cast<uint64_t>(static_cast<double>(clamp_to(n, DBL_MAX))));
+            break;
+        case S::kExtended:
+            write_extended(b, n);
+            break;
+        case S::kString:
+            break;
+    }
+}
+
+int32_t debug_insert(Library& lib, InsertKind kind, std::string& options, const std::string& label,
+                     std::span<uint8_t> variable) {
+    const InsertKindInfo& k = insert_kind(kind);
+    if (k.store == S::kString || variable.size() != k.width) return 0;
+    return run_insert(
+        lib, k, options, label, [&] { return insert_value_text(kind, variable); },
+        [&](const std::string& edited) { insert_store(kind, edited, variable); });
+}
+
+int32_t debug_insert_string(Library& lib, std::string& options, const std::string& label, std::string& variable) {
+    return run_insert(
+        lib, insert_kind(InsertKind::kS), options, label, [&] { return variable; },
+        [&](const std::string& edited) { variable = edited; });
+}
+
+}  // namespace qv

@@ -1,0 +1,87 @@
+// The insertion exports DEBUGIB ... DEBUGIX and WINDOINSERT. Here the variable's address
+// becomes the span of its bytes (or, for DEBUGIS, the handle variable whose text is edited);
+// the core does the rest.
+#include <cstdint>
+#include <string>
+
+#include "values/insert.h"
+#include "win32/export_support.h"
+
+using qv::InsertKind;
+using qv::win32::barrier;
+using qv::win32::ByValueString;
+using qv::win32::DynString;
+using qv::win32::lib;
+using qv::win32::with_options;
+
+namespace {
+
+// A numeric insertion export; a null address is no variable: 0, nothing written.
+int32_t insert_number(InsertKind kind, DynString* options, DynString label, void* variable) {
+    ByValueString label_arg(label);
+    return barrier<int32_t>(0, [&] {
+        if (!variable) return 0;
+        auto bytes = qv::win32::client_variable(variable, qv::insert_kind(kind).width);
+        return with_options(options, [&](std::string& opts) {
+            return qv::debug_insert(lib(), kind, opts, label_arg.text(), bytes);
+        });
+    });
+}
+
+}  // namespace
+
+QV_EXPORT int32_t __stdcall DEBUGIB(DynString* options, DynString label, void* variable) {
+    return insert_number(InsertKind::kB, options, label, variable);
+}
+QV_EXPORT int32_t __stdcall DEBUGIC(DynString* options, DynString label, void* variable) {
+    return insert_number(InsertKind::kC, options, label, variable);
+}
+QV_EXPORT int32_t __stdcall DEBUGID(DynString* options, DynString label, void* variable) {
+    return insert_number(InsertKind::kD, options, label, variable);
+}
+QV_EXPORT int32_t __stdcall DEBUGIE(DynString* options, DynString label, void* variable) {
+    return insert_number(InsertKind::kE, options, label, variable);
+}
+QV_EXPORT int32_t __stdcall DEBUGII(DynString* options, DynString label, void* variable) {
+    return insert_number(InsertKind::kI, options, label, variable);
+}
+QV_EXPORT int32_t __stdcall DEBUGIL(DynString* options, DynString label, void* variable) {
+    return insert_number(InsertKind::kL, options, label, variable);
+}
+QV_EXPORT int32_t __stdcall DEBUGIN(DynString* options, DynString label, void* variable) {
+    return insert_number(InsertKind::kN, options, label, variable);
+}
+QV_EXPORT int32_t __stdcall DEBUGIQ(DynString* options, DynString label, void* variable) {
+    return insert_number(InsertKind::kQ, options, label, variable);
+}
+QV_EXPORT int32_t __stdcall DEBUGIU(DynString* options, DynString label, void* variable) {
+    return insert_number(InsertKind::kU, options, label, variable);
+}
+QV_EXPORT int32_t __stdcall DEBUGIW(DynString* options, DynString label, void* variable) {
+    return insert_number(InsertKind::kW, options, label, variable);
+}
+QV_EXPORT int32_t __stdcall DEBUGIX(DynString* options, DynString label, void* variable) {
+    return insert_number(InsertKind::kX, options, label, variable);
+}
+
+// The edited text replaces the string in the caller's variable (a new handle; the old one is
+// freed).
+QV_EXPORT int32_t __stdcall DEBUGIS(DynString* options, DynString label, DynString* variable) {
+    ByValueString label_arg(label);
+    return barrier<int32_t>(0, [&] {
+        if (!variable) return 0;
+        const std::string before = qv::win32::read_string(*variable);
+        std::string value = before;
+        const int32_t result = with_options(options, [&](std::string& opts) {
+            return qv::debug_insert_string(lib(), opts, label_arg.text(), value);
+        });
+        qv::win32::rewrite_string_ref(variable, before, value);
+        return result;
+    });
+}
+
+QV_EXPORT int32_t __stdcall WINDOINSERT(DynString* text, DynString* title) {
+    return barrier<int32_t>(0, [&] {
+        return lib().windo_insert(qv::win32::read_string_ref(text), qv::win32::read_string_ref(title));
+    });
+}
