@@ -6,6 +6,8 @@ file(GLOB QV_NATIVE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/*.c
 add_executable(qv_native_tests ${QV_NATIVE_TESTS})
 target_include_directories(qv_native_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/native)
 target_link_libraries(qv_native_tests PRIVATE qv_core GTest::gtest_main)
+# Keys are full of "??>", which C++20 reads as plain text; the preprocessor still warns.
+target_compile_options(qv_native_tests PRIVATE -Wno-trigraphs)
 gtest_discover_tests(qv_native_tests DISCOVERY_TIMEOUT 60)
 
 find_package(benchmark QUIET)

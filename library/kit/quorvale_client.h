@@ -89,5 +89,9 @@ __declspec(dllimport) int32_t __stdcall DEBUGIU(pb_str* options, pb_str label, d
 __declspec(dllimport) int32_t __stdcall DEBUGIW(pb_str* options, pb_str label, uint16_t* variable);
 __declspec(dllimport) int32_t __stdcall DEBUGIX(pb_str* options, pb_str label, int64_t* variable);
 __declspec(dllimport) int32_t __stdcall WINDOINSERT(pb_str* text, pb_str* title);
+// Structured-type dump: the variable's address by value, its size by reference; the key is
+// rewritten without blanks.
+__declspec(dllimport) int32_t __stdcall DEBUGT(pb_str* options, pb_str* label, uint32_t address, int32_t* size,
+                                               pb_str* type_elem);
 
 }  // extern "C"

@@ -280,6 +280,7 @@ TEST_F(ExportTable, KitDeclarationsBindToTheExports) {
         {"DEBUGIW", reinterpret_cast<const void*>(&DEBUGIW)},
         {"DEBUGIX", reinterpret_cast<const void*>(&DEBUGIX)},
         {"WINDOINSERT", reinterpret_cast<const void*>(&WINDOINSERT)},
+        {"DEBUGT", reinterpret_cast<const void*>(&DEBUGT)},
     };
     std::set<std::string> declared;
     for (const Declaration& d : inc) declared.insert(d.alias);
