@@ -60,6 +60,15 @@ if(QV_HAVE_DLL)
     target_compile_options(first_trace PRIVATE -Wall -Wextra)
   endif()
 
+  # MAKEKEYT for the client programs: the portable key maker on the library's exports. Each
+  # program links it and exports MAKEKEYT with its own variant.
+  file(GLOB QV_MAKEKEYT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/keymaker/win32/*.cpp)
+  if(QV_MAKEKEYT_SOURCES)
+    add_library(qv_makekeyt STATIC ${QV_MAKEKEYT_SOURCES})
+    target_link_libraries(qv_makekeyt PUBLIC qv_keymaker qv_kit)
+    target_compile_options(qv_makekeyt PRIVATE -Wall -Wextra -Wno-trigraphs)
+  endif()
+
   include(${CMAKE_SOURCE_DIR}/cmake/windows_tests.cmake)
 endif()
 include(${CMAKE_SOURCE_DIR}/cmake/windows_benchmarks.cmake OPTIONAL)
