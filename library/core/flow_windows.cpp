@@ -213,8 +213,7 @@ int32_t Library::debug_virtlist_ctrl(const std::string& caption, StringArray& da
                                      const StringArray& helps, std::string& sort_spec, std::string& change_spec) {
     startup_check();
     WindowLook look{s_.vl_left, s_.vl_top, s_.vl_width, s_.vl_height, s_.font_name, s_.font_size & 0xFF};
-    ListTracker tracker(*this);
-    return qv::debug_virtlist_ctrl(tracker, s_.vl_direction, look, caption, data, heads, helps, sort_spec, change_spec);
+    return qv::debug_virtlist_ctrl(gate_, s_.vl_direction, look, caption, data, heads, helps, sort_spec, change_spec);
 }
 
 int32_t Library::debug_virtlist_sort(int32_t column) {
@@ -236,17 +235,8 @@ int32_t Library::windo_virtlist_ctrl(const std::string& caption, const StringArr
     WindowLook look{s_.vl_left, s_.vl_top, s_.vl_width, s_.vl_height, s_.font_name, s_.font_size & 0xFF};
     VirtualList empty(s_.vl_direction);
     VirtualList& model = active_list_ ? *active_list_ : empty;
-    int32_t r = ui_.virtual_list(model, caption + std::string(20, ' ') + "Esc=End", headers, look);
-    if (r == 0) ui_.message_box("Error to create Dialog", "Function DebugVirtListCtrl");
-    return r;
-}
-
-int32_t Library::ListTracker::virtual_list(VirtualList& model, const std::string& caption,
-                                           const std::vector<std::string>& headers, const WindowLook& look) {
-    VirtualList* before = lib_.active_list_;
-    lib_.active_list_ = &model;
-    int32_t r = lib_.ui_.virtual_list(model, caption, headers, look);
-    lib_.active_list_ = before;
+    int32_t r = gate_.virtual_list(model, caption + std::string(20, ' ') + "Esc=End", headers, look);
+    if (r == 0) gate_.message_box("Error to create Dialog", "Function DebugVirtListCtrl");
     return r;
 }
 
@@ -255,7 +245,7 @@ int32_t Library::ListTracker::virtual_list(VirtualList& model, const std::string
 int32_t Library::windo_attention(const std::string& text, const std::string& title) {
     // The window sets the handle while it is open; -1 left in place means it never opened.
     s_.attention_handle = -1;
-    int32_t r = ui_.attention(text, title, dialog_look(), s_.attention_handle);
+    int32_t r = gate_.attention(text, title, dialog_look(), s_.attention_handle);
     if (s_.attention_handle == -1) {
         s_.attention_handle = 0;
         see_message_box("Error to open WinAttention", "");
@@ -294,7 +284,7 @@ int32_t Library::windo_insert(const std::string& text, const std::string& title)
     // The window edits a copy: a trace call that the client makes while the window is open
     // (its own window procedures still run) may fill the shared text with its own value.
     std::string value = s_.insert_text;
-    int32_t h = ui_.insert(text, title, dialog_look(), value, s_.insert_handle);
+    int32_t h = gate_.insert(text, title, dialog_look(), value, s_.insert_handle);
     if (h == 0) {
         s_.insert_handle = 0;
         see_message_box("Error to open WindoInsert", "");

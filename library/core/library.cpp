@@ -127,6 +127,7 @@ void Library::apply_config_text(const std::string& text) {
         }
         if (has("FONTNAME")) s_.font_name = value;
         if (has("FONTSIZE")) s_.font_size = number();
+        if (has("UNATTENDED")) s_.unattended = number();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <deque>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -77,6 +78,9 @@ struct LibraryState {
 
     int32_t vl_left = 75, vl_top = 160, vl_width = 590, vl_height = 230;
     int32_t vl_direction = 0;  // sort direction switch
+
+    // 1: no window waits for a person (configuration key Unattended).
+    int32_t unattended = 0;
 
     int32_t master_counter = 0;
     int32_t dog_limit = 50, dog_countdown = 50, dog_disabled = 0;
@@ -161,19 +165,18 @@ public:
     void on_flow_access_destroyed() override;
 
 private:
-    // Passes every request on to the real port, and remembers the virtual list that is open.
-    class ListTracker final : public Ui {
+    // Every window request of the core passes here on its way to the real port. It remembers
+    // the virtual list that is open and, in an unattended run, answers at once every window
+    // that would wait for a person, leaving a line for the review instead.
+    class WindowGate final : public Ui {
     public:
-        explicit ListTracker(Library& lib) : lib_(lib) {}
+        explicit WindowGate(Library& lib) : lib_(lib) {}
         int32_t show_window_message(const WindowMessageUpdate& u) override { return lib_.ui_.show_window_message(u); }
-        void message_box(const std::string& t, const std::string& c) override { lib_.ui_.message_box(t, c); }
-        int32_t attention(const std::string& t, const std::string& c, const WindowLook& l, int32_t& h) override {
-            return lib_.ui_.attention(t, c, l, h);
-        }
-        int32_t insert(const std::string& t, const std::string& c, const WindowLook& l, std::string& v,
-                       int32_t& h) override {
-            return lib_.ui_.insert(t, c, l, v, h);
-        }
+        void message_box(const std::string& text, const std::string& caption) override;
+        int32_t attention(const std::string& text, const std::string& title, const WindowLook& look,
+                          int32_t& handle) override;
+        int32_t insert(const std::string& text, const std::string& title, const WindowLook& look,
+                       std::string& value, int32_t& handle) override;
         int32_t open_flow_access(const WindowLook& l) override { return lib_.ui_.open_flow_access(l); }
         void destroy_flow_access(int32_t h) override { lib_.ui_.destroy_flow_access(h); }
         std::string input_box(const std::string& t, const std::string& p, const std::string& d) override {
@@ -185,8 +188,14 @@ private:
                              const WindowLook& look) override;
 
     private:
+        bool unattended() const { return lib_.s_.unattended == 1; }
         Library& lib_;
     };
+
+    // The review line of a window answered in an unattended run: to the Window Message and
+    // the log file whatever the switches say, without counting as a call.
+    void review_line(std::string_view window, const std::string& title, const std::string& text,
+                     std::string_view answer);
 
     static bool attention_stop(uint32_t attention);
     static bool insert_wanted(uint32_t attention);
@@ -210,7 +219,9 @@ private:
     size_t winmsg_line_ends_ = 0;   // CR LF pairs in the Window Message text
     bool attention_guard_ = false;
     bool insert_guard_ = false;
+    bool reviewing_ = false;
     VirtualList* active_list_ = nullptr;
+    WindowGate gate_{*this};
 };
 
 }  // namespace qv

@@ -135,7 +135,7 @@ int32_t Library::send_winmsg(const std::string& text, bool incremental, size_t d
 }
 
 void Library::see_message_box(const std::string& text, const std::string& title) {
-    ui_.message_box(text, title.empty() ? std::string("PowerBASIC") : title);
+    gate_.message_box(text, title.empty() ? std::string("PowerBASIC") : title);
 }
 
 int32_t Library::write_file(const std::vector<std::string>& lines) {
