@@ -19,6 +19,18 @@ endif()
 set(QV_DEF_FILE ${CMAKE_SOURCE_DIR}/library/win32/quorvale.def)
 file(GLOB QV_WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/library/win32/*.cpp)
 
+# Win32 pieces that need nothing of the library's state: in-memory dialog templates and the
+# system helpers. The DLL and the date-time demonstration (which carries its own copies of
+# the helpers) build them from the same sources.
+set(QV_WIN32_SHARED_SOURCES
+  ${CMAKE_SOURCE_DIR}/library/win32/dlg_template.cpp
+  ${CMAKE_SOURCE_DIR}/library/win32/system_helpers.cpp)
+list(REMOVE_ITEM QV_WIN32_SOURCES ${QV_WIN32_SHARED_SOURCES})
+add_library(qv_win32_common STATIC ${QV_WIN32_SHARED_SOURCES})
+target_include_directories(qv_win32_common PUBLIC ${CMAKE_SOURCE_DIR}/library)
+target_compile_options(qv_win32_common PRIVATE -Wall -Wextra)
+target_link_libraries(qv_win32_common PUBLIC user32 version kernel32)
+
 enable_language(RC)
 configure_file(${CMAKE_SOURCE_DIR}/library/win32/quorvale.rc.in ${CMAKE_BINARY_DIR}/quorvale.rc @ONLY)
 
@@ -30,7 +42,7 @@ if(QV_WIN32_SOURCES AND EXISTS ${QV_DEF_FILE})
     LINK_DEPENDS ${QV_DEF_FILE})
   target_compile_options(quorvale PRIVATE -Wall -Wextra)
   # The .def names the stdcall symbols (DEBUGL@12); --kill-at exports them undecorated.
-  target_link_libraries(quorvale PRIVATE qv_core oleaut32 ole32 user32 gdi32 kernel32 version comctl32
+  target_link_libraries(quorvale PRIVATE qv_core qv_win32_common oleaut32 ole32 user32 gdi32 kernel32 version comctl32
     -Wl,--kill-at -Wl,--enable-stdcall-fixup)
   # The linker's own import library would carry the undecorated names, which stdcall client
   # code (references to _imp__DEBUGL@12) cannot bind to; dlltool -k keeps the decorated symbol
@@ -67,6 +79,18 @@ if(QV_HAVE_DLL)
     add_library(qv_makekeyt STATIC ${QV_MAKEKEYT_SOURCES})
     target_link_libraries(qv_makekeyt PUBLIC qv_keymaker qv_kit)
     target_compile_options(qv_makekeyt PRIVATE -Wall -Wextra -Wno-trigraphs)
+  endif()
+
+  # The date-time demonstration: a dialog program that carries its own system helpers and key
+  # maker and exports them (undecorated stdcall names, as the library does).
+  if(TARGET qv_makekeyt AND EXISTS ${CMAKE_SOURCE_DIR}/timedemo/calverin.cpp)
+    add_executable(Calverin WIN32 ${CMAKE_SOURCE_DIR}/timedemo/calverin.cpp
+                                  ${CMAKE_SOURCE_DIR}/timedemo/calverin_exports.cpp)
+    target_include_directories(Calverin PRIVATE ${CMAKE_SOURCE_DIR}/timedemo)
+    target_link_libraries(Calverin PRIVATE qv_makekeyt qv_win32_common qv_kit comctl32)
+    target_link_options(Calverin PRIVATE ${CMAKE_SOURCE_DIR}/timedemo/calverin.def -Wl,--kill-at)
+    set_target_properties(Calverin PROPERTIES LINK_DEPENDS ${CMAKE_SOURCE_DIR}/timedemo/calverin.def)
+    target_compile_options(Calverin PRIVATE -Wall -Wextra)
   endif()
 
   include(${CMAKE_SOURCE_DIR}/cmake/windows_tests.cmake)

@@ -1,5 +1,6 @@
-// The key maker's port on Windows: files through KERNEL32, message boxes through USER32,
-// everything else through the library's own exports.
+// The key maker's port on Windows: files through KERNEL32, everything a person sees through
+// the library's own exports (its message boxes too, so that a run the library answers by
+// itself is never held up by one of ours).
 #include "keymaker/win32/makekeyt.h"
 
 #include <windows.h>
@@ -106,7 +107,8 @@ public:
     }
 
     void message_box(const std::string& text, const std::string& caption) override {
-        MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK);
+        DynStr t(text), c(caption);
+        SEEMESSAGEBOX(t.ref(), c.ref());
     }
 
     void show_lines(const std::vector<std::string>& lines) override {

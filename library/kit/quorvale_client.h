@@ -55,9 +55,12 @@ __declspec(dllimport) int32_t __stdcall PULLUPTABFLOW();
 __declspec(dllimport) int32_t __stdcall WINDOATTENTION(pb_str* text, pb_str* title);
 __declspec(dllimport) int32_t __stdcall WINDOFLOWACCESS();
 
-// System helpers: results in the x87 register (EXTENDED).
+// System helpers: results in the x87 register (EXTENDED). A program that carries its own
+// copies of the two (and exports them) defines QV_OWN_SYSTEM_HELPERS before including this.
+#ifndef QV_OWN_SYSTEM_HELPERS
 __declspec(dllimport) long double __stdcall GETSYSFILEVER(pb_str file_name);
 __declspec(dllimport) long double __stdcall INITCOMCTL32(int32_t flags);
+#endif
 
 // Virtual list.
 __declspec(dllimport) int32_t __stdcall DEBUGVIRTLISTCTRL(pb_str* caption, PbArrayDescriptor* data,
