@@ -1,5 +1,7 @@
 #include "arrays/dump_shape.h"
 
+#include <algorithm>
+
 #include "core/text_forms.h"
 
 namespace qv {
@@ -17,6 +19,18 @@ bool settle_dump_shape(const ArrayDescriptor& d, ProbeRule rule, const VariantVa
         shape.window[i] = resolve_window(requested, shape.lower[i], shape.upper[i]);
     }
     return true;
+}
+
+size_t expected_lines(const DumpShape& shape, uint64_t elements, uint64_t per_line) {
+    uint64_t shown = 1, rows = 1;
+    for (int k = 0; k < shape.dimensions; ++k) {
+        const DimensionWindow& w = shape.window[size_t(k)];
+        const uint64_t n = w.to >= w.from ? uint64_t(int64_t(w.to) - w.from + 1) : 0;
+        shown = std::min(shown * n, elements);
+        if (k > 0) rows = std::min(rows * n, elements);
+    }
+    constexpr uint64_t kMostReserved = 1 << 20;
+    return size_t(std::min(2 + rows + shown / per_line, kMostReserved));
 }
 
 void append_windows_text(std::string& out, const DumpShape& shape) {

@@ -25,6 +25,10 @@ struct DumpShape {
 // count (the range error of the dumps).
 bool settle_dump_shape(const ArrayDescriptor& d, ProbeRule rule, const VariantValue& range, DumpShape& shape);
 
+// Room for the lines of a dump that shows at most `elements` elements, `per_line` of them to a
+// line at least, in rows: what the list of lines may reserve (within reason).
+size_t expected_lines(const DumpShape& shape, uint64_t elements, uint64_t per_line);
+
 // The windows and the bounds as the headers show them: "( 6 TO 7 , 6 TO 8 ) / ( 4 TO 7 , 4 TO 8 )".
 // Nothing for 0 dimensions.
 void append_windows_text(std::string& out, const DumpShape& shape);

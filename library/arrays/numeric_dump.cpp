@@ -19,8 +19,9 @@ namespace {
 
 // The STR form without its leading blank.
 void append_str(std::string& out, long double v) {
-    const std::string s = str_form(v, 15);
-    out.append(s, s[0] == ' ' ? 1 : 0);
+    const size_t at = out.size();
+    append_str_form(out, v, 15);
+    if (out[at] == ' ') out.erase(at, 1);
 }
 
 template <class Int>
@@ -151,14 +152,15 @@ int32_t debug_array_numeric(Library& lib, NumericKind kind, std::string& options
         return call.fail(label + ":[error] : " + name + " Dimension invalid", "Label:" + label,
                          label + " Attention error");
 
+    // Only what the descriptor says the array holds, and only what the client let us see of it.
+    const uint64_t available = std::min<uint64_t>(data.size(), d.data_bytes());
     std::vector<std::string>& lines = call.lines();
+    lines.reserve(expected_lines(shape, available / k.size, 4));
     std::string header = label + ": [" + call.counters() + " ] : ";
     append_windows_text(header, shape);
     header += "\r\n";
     lines.push_back(std::move(header));
 
-    // Only what the descriptor says the array holds, and only what the client let us see of it.
-    const uint64_t available = std::min<uint64_t>(data.size(), d.data_bytes());
     WrappedEntries out(lines, size_t(lib.state().line_width), shape.dimensions == 1 ? 1 : 2);
     std::string& pending = out.pending();
     bool covered = true;

@@ -73,15 +73,16 @@ int32_t debug_array_string(Library& lib, std::string& options, const std::string
     if (!settle_dump_shape(d, ProbeRule::string, range, shape))
         return call.fail(label + ":[error] : Dimension invalid", "Label:" + label, label + "DebugAS Attention error");
 
+    // Handles are followed only in an array of handles, and only those the descriptor covers.
+    const bool handles = d.type_code == kElemString && d.element_size == kHandleSize;
+    const uint64_t available = std::min<uint64_t>(data.size(), d.data_bytes());
     std::vector<std::string>& lines = call.lines();
+    lines.reserve(expected_lines(shape, available / kHandleSize, 3));
     std::string header = label + " : [" + call.counters() + " ] : ";
     append_windows_text(header, shape);
     header += "\r\n";
     lines.push_back(std::move(header));
 
-    // Handles are followed only in an array of handles, and only those the descriptor covers.
-    const bool handles = d.type_code == kElemString && d.element_size == kHandleSize;
-    const uint64_t available = std::min<uint64_t>(data.size(), d.data_bytes());
     FilledLines out(lines, size_t(lib.state().line_width), shape.dimensions == 1 ? 1 : 2);
     bool covered = true;
     const auto entry = [&](std::span<const int32_t> subscripts) {
