@@ -163,12 +163,13 @@ int32_t debug_array_numeric(Library& lib, NumericKind kind, std::string& options
 
     WrappedEntries out(lines, size_t(lib.state().line_width), shape.dimensions == 1 ? 1 : 2);
     std::string& pending = out.pending();
-    bool covered = true;
-    // Appends the entry of the element; false (and nothing appended) when the element lies
-    // beyond the array's data.
-    const auto entry = [&](std::span<const int32_t> subscripts) {
+    // No sound array shows more elements than its data holds: a descriptor whose strides or
+    // bounds say otherwise ends there.
+    uint64_t budget = available / k.size;
+    const auto element = [&](std::span<const int32_t> subscripts) {
         const std::optional<uint64_t> index = d.element_index(subscripts);
-        if (!index || *index * k.size + k.size > available) return covered = false;
+        if (budget == 0 || !index || *index * k.size + k.size > available) return false;
+        --budget;
         pending += '[';
         append_integer(pending, subscripts[0]);
         pending += "]:";
@@ -177,29 +178,11 @@ int32_t debug_array_numeric(Library& lib, NumericKind kind, std::string& options
         out.wrap();
         return true;
     };
-
-    const DimensionWindow& w1 = shape.window[0];
-    if (shape.dimensions == 1) {
-        for (int64_t i = w1.from; i <= w1.to && covered; ++i) {
-            const int32_t s[1] = {int32_t(i)};
-            entry(s);
-        }
-        if (!pending.empty()) out.end_line();
-    } else {
-        const DimensionWindow& w2 = shape.window[1];
-        const DimensionWindow w3 = shape.dimensions == 3 ? shape.window[2] : DimensionWindow{0, 0};
-        for (int64_t kk = w3.from; kk <= w3.to && covered; ++kk) {
-            for (int64_t j = w2.from; j <= w2.to && covered; ++j) {
-                const int32_t third = int32_t(kk);
-                start_row(pending, w1.from, int32_t(j), shape.dimensions == 3 ? &third : nullptr);
-                for (int64_t i = w1.from; i <= w1.to && covered; ++i) {
-                    const int32_t s[3] = {int32_t(i), int32_t(j), third};
-                    entry(std::span<const int32_t>(s, size_t(shape.dimensions)));
-                }
-                out.end_line();
-            }
-        }
-    }
+    visit_windows(
+        shape,
+        [&](int32_t j, int32_t kk) { start_row(pending, shape.window[0].from, j, shape.dimensions == 3 ? &kk : nullptr); },
+        element, [&] { out.end_line(); });
+    if (shape.dimensions == 1 && !pending.empty()) out.end_line();
 
     call.set_status(k.status);
     return call.finish(call.count());

@@ -84,42 +84,28 @@ int32_t debug_array_string(Library& lib, std::string& options, const std::string
     lines.push_back(std::move(header));
 
     FilledLines out(lines, size_t(lib.state().line_width), shape.dimensions == 1 ? 1 : 2);
-    bool covered = true;
-    const auto entry = [&](std::span<const int32_t> subscripts) {
+    // No sound array shows more elements than it holds handles.
+    uint64_t budget = available / kHandleSize;
+    const auto element = [&](std::span<const int32_t> subscripts) {
         const std::optional<uint64_t> index = d.element_index(subscripts);
-        if (!index || *index * kHandleSize + kHandleSize > available) return covered = false;
+        if (budget == 0 || !index || *index * kHandleSize + kHandleSize > available) return false;
+        --budget;
         const uint32_t handle = uint32_t(little_endian_value(data.subspan(size_t(*index * kHandleSize), kHandleSize)));
         char sub[12];
         const auto r = std::to_chars(sub, sub + sizeof sub, subscripts[0]);
         out.place(std::string_view(sub, size_t(r.ptr - sub)), handles && handle != 0 ? read(handle) : std::string_view());
         return true;
     };
-
-    if (shape.dimensions == 1) {
-        const DimensionWindow& w1 = shape.window[0];
-        for (int64_t i = w1.from; i <= w1.to && covered; ++i) {
-            const int32_t s[1] = {int32_t(i)};
-            entry(s);
-        }
-        if (!out.pending().empty()) out.emit();
-    } else if (shape.dimensions > 1) {
-        const DimensionWindow& w1 = shape.window[0];
-        const DimensionWindow& w2 = shape.window[1];
-        const DimensionWindow w3 = shape.dimensions == 3 ? shape.window[2] : DimensionWindow{0, 0};
-        for (int64_t k = w3.from; k <= w3.to && covered; ++k) {
-            for (int64_t j = w2.from; j <= w2.to && covered; ++j) {
-                std::string& pending = out.pending();
-                pending = "([" + std::to_string(w1.from) + "]," + std::to_string(j);
-                if (shape.dimensions == 3) pending += "," + std::to_string(k);
-                pending += ")   ";
-                for (int64_t i = w1.from; i <= w1.to && covered; ++i) {
-                    const int32_t s[3] = {int32_t(i), int32_t(j), int32_t(k)};
-                    entry(std::span<const int32_t>(s, size_t(shape.dimensions)));
-                }
-                out.emit();
-            }
-        }
-    }
+    visit_windows(
+        shape,
+        [&](int32_t j, int32_t k) {
+            std::string& pending = out.pending();
+            pending = "([" + std::to_string(shape.window[0].from) + "]," + std::to_string(j);
+            if (shape.dimensions == 3) pending += "," + std::to_string(k);
+            pending += ")   ";
+        },
+        element, [&] { out.emit(); });
+    if (shape.dimensions == 1 && !out.pending().empty()) out.emit();
 
     call.set_status(status::kAS);
     return call.finish(call.count());

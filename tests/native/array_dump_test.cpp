@@ -397,6 +397,20 @@ TEST_F(ArrayDumpTest, ADamagedDescriptorIsNeverReadPastItsData) {
     std::memcpy(a.desc.data() + 28, &huge, 4);  // upper bound of dimension 1
     EXPECT_EQ(numeric(K::kL, "Damaged", a), 1);
     EXPECT_EQ(body(), entry(1, "7") + entry(2, "8") + entry(3, "9") + "\r\n");
+    // A stride of 0 would show element (1,1) forever: no more entries than the data holds.
+    TestArray grid = array_of<int32_t>(kElemLong, {{1, 2}, {1, 3}}, [](uint32_t i) { return int32_t(i); });
+    const uint32_t zero = 0;
+    std::memcpy(grid.desc.data() + 32, &zero, 4);  // stride of dimension 2
+    std::memcpy(grid.desc.data() + 40, &huge, 4);  // upper bound of dimension 2
+    EXPECT_EQ(numeric(K::kL, "Stride", grid), 1);
+    const std::string row = entry(1, "0") + entry(2, "1") + "\r\n";
+    EXPECT_EQ(body(), "([1],1)   " + row + "([1],2)   " + row + "([1],3)   " + row + "([1],4)   \r\n");
+    // Bounds that run backwards: no element at all, however many rows they would make.
+    TestArray backwards = grid;
+    const int32_t five = 5;
+    std::memcpy(backwards.desc.data() + 24, &five, 4);  // lower bound of dimension 1 above its upper
+    EXPECT_EQ(numeric(K::kL, "Backwards", backwards), 1);
+    EXPECT_EQ(last.find("\r\n"), last.size() - 2);  // the header alone
     // A short descriptor image reads as an array that is not dimensioned.
     std::string options;
     const int32_t r =
