@@ -26,6 +26,8 @@ struct Quiet {
         lib.first_call_init("");
         lib.debugdn();
         lib.flowaccessn();
+        // Error calls always write to the log file: not into the working directory.
+        lib.debugfb("/dev/null");
         ui.on_attention = [](const qv::test::ScriptedUi::Attention&) { return 0; };
     }
 };
