@@ -4,7 +4,6 @@
 
 #include <bit>
 #include <charconv>
-#include <cstring>
 #include <vector>
 
 #include "arrays/descriptor.h"

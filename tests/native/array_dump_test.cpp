@@ -153,6 +153,8 @@ TEST_F(ArrayDumpTest, WindowsRowsAndPrefixes) {
         {{{12, 29}}, "28:50", "( 28 TO 29 ) / ( 12 TO 29 )", entry(28, "28") + entry(29, "29") + "\r\n"},
         {{{1, 2}, {1, 2}}, "2:,:1", "( 2 TO 2 , 1 TO 1 ) / ( 1 TO 2 , 1 TO 2 )", "([2],1)   " + entry(2, "13") + "\r\n"},
         {{{1, 2}}, "5:9", "( 1 TO 2 ) / ( 1 TO 2 )", entry(1, "12") + entry(2, "13") + "\r\n"},
+        // A numeric array ending at 0 is an array like any other (only 0 TO 0 ends the probe).
+        {{{-3, 0}}, "-1:", "(-1 TO 0 ) / (-3 TO 0 )", entry(-1, "14") + entry(0, "15") + "\r\n"},
         {{{1, 2}}, "2:1", "( 1 TO 2 ) / ( 1 TO 2 )", entry(1, "12") + entry(2, "13") + "\r\n"},
         {{{1, 2}, {1, 1}, {7, 7}}, ",,", "( 1 TO 2 , 1 TO 1 , 7 TO 7 ) / ( 1 TO 2 , 1 TO 1 , 7 TO 7 )",
          "([1],1,7)   " + entry(1, "12") + entry(2, "13") + "\r\n"},
@@ -170,6 +172,7 @@ TEST_F(ArrayDumpTest, TheWholeListIsNoList) {
         const char* whole;
     } cases[] = {
         {{{-1, 2}}, "-1:2"},
+        {{{-3, 0}}, "-3:0"},
         {{{4, 7}, {4, 8}}, "4:7,4:8"},
         {{{-1, 1}, {5, 7}, {3, 5}}, "-1:1,5:7,3:5"},
         {{{-1, 1}, {5, 7}, {3, 5}}, " : , , : "},
