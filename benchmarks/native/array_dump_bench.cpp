@@ -170,19 +170,28 @@ void BM_BaselineDouble(benchmark::State& state) {
     per_element(state);
 }
 
-// DEBUGAS over strings of 20 characters, handles being indexes into the texts.
+// DEBUGAS over strings of 20 characters, laid out as a client's dynamic strings are: each text
+// after its 4-byte length in one pool, the handle being the offset of its text.
 void BM_DumpStrings(benchmark::State& state) {
     Quiet q;
     const size_t n = size_t(state.range(0));
-    std::vector<std::string> texts(n);
+    std::vector<char> pool;
     std::vector<uint32_t> handles(n);
     for (size_t i = 0; i < n; ++i) {
-        texts[i] = "text of twenty " + std::to_string(10000 + i % 90000);
-        handles[i] = uint32_t(i + 1);
+        const std::string text = "text of twenty " + std::to_string(10000 + i % 90000);
+        const uint32_t length = uint32_t(text.size());
+        pool.insert(pool.end(), reinterpret_cast<const char*>(&length), reinterpret_cast<const char*>(&length) + 4);
+        handles[i] = uint32_t(pool.size());
+        pool.insert(pool.end(), text.begin(), text.end());
+        pool.push_back('\0');
     }
     const auto desc = qv::build_descriptor(0x00401000, qv::kElemString, 4, {{1, int32_t(n)}});
     const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(handles.data()), n * 4);
-    const qv::StringHandleReader read = [&](uint32_t h) { return std::string_view(texts[h - 1]); };
+    const qv::StringHandleReader read = [&](uint32_t h) {
+        uint32_t length;
+        std::memcpy(&length, pool.data() + h - 4, 4);
+        return std::string_view(pool.data() + h, length);
+    };
     std::string options;
     for (auto _ : state) {
         options = "-S-W";

@@ -44,7 +44,9 @@ public:
     }
 
     void emit() {
-        std::string line = tradhex(pending_);
+        std::string line;
+        line.reserve(pending_.size() + 2);
+        append_tradhex(line, pending_);
         line += "\r\n";
         lines_.push_back(std::move(line));
         pending_.clear();

@@ -398,6 +398,13 @@ long double number_of(std::string_view s) {
 }
 
 std::string tradhex(std::string_view text, std::string_view range, std::string_view brackets) {
+    std::string out;
+    out.reserve(text.size());
+    append_tradhex(out, text, range, brackets);
+    return out;
+}
+
+void append_tradhex(std::string& out, std::string_view text, std::string_view range, std::string_view brackets) {
     int low = 0;
     int high = 31;
     if (!range.empty()) {
@@ -421,13 +428,24 @@ std::string tradhex(std::string_view text, std::string_view range, std::string_v
         }
     }
     static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    // Characters that stay are copied in runs.
+    // Characters that stay are copied in runs. (A range with low above high converts nothing.)
+    const unsigned span = high >= low ? unsigned(high - low) : 0;
+    const bool none = high < low;
     size_t run = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (size_t i = 0; i < text.size() && !none; ++i) {
+        if (low == 0 && high < 128) {
+            // Eight characters at a time while none of them is below high + 1 (the usual range
+            // 0 to 31 in texts that mostly have no control character).
+            constexpr uint64_t kOnes = 0x0101010101010101u;
+            const uint64_t below = kOnes * uint64_t(high + 1);
+            for (uint64_t x; i + 8 <= text.size(); i += 8) {
+                std::memcpy(&x, text.data() + i, 8);
+                if (((x - below) & ~x & (kOnes << 7)) != 0) break;
+            }
+            if (i >= text.size()) break;
+        }
         const int code = static_cast<unsigned char>(text[i]);
-        if (code >= low && code <= high) {
+        if (unsigned(code - low) <= span) {
             out.append(text.data() + run, i - run);
             out += open;
             out += kHex[code >> 4];
@@ -437,7 +455,6 @@ std::string tradhex(std::string_view text, std::string_view range, std::string_v
         }
     }
     out.append(text.data() + run, text.size() - run);
-    return out;
 }
 
 }  // namespace qv

@@ -32,5 +32,8 @@ long double number_of(std::string_view s);
 
 // Control characters to visible codes; empty range/brackets keep the defaults 0..31 and "<" ">".
 std::string tradhex(std::string_view text, std::string_view range = {}, std::string_view brackets = {});
+// The same, appended to `out`.
+void append_tradhex(std::string& out, std::string_view text, std::string_view range = {},
+                    std::string_view brackets = {});
 
 }  // namespace qv
