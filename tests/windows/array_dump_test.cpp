@@ -298,6 +298,16 @@ TEST_F(ArrayDumps, ArraysThatAreNotWhatTheExportExpects) {
     });
     EXPECT_EQ(unreadable.substr(unreadable.find(" ] : ")), " ] : ( 1 TO 1000 ) / ( 1 TO 1000 )\r\n\r\n");
 
+    // A string handle into memory that is gone: the empty string.
+    StringArray dangling({{1, 2}});
+    dangling.set({2}, "kept");
+    dangling.handle({1}) = static_cast<pb_str>(pages) + 4;
+    const std::string gone_text = batch_of([&] {
+        EXPECT_EQ(DEBUGAS(opt.ref(), DynStr("Dangling").release(), dangling.desc(), Variant::empty().release()), 1);
+    });
+    dangling.handle({1}) = nullptr;  // not the kit's to free
+    EXPECT_EQ(gone_text.substr(gone_text.find("\r\n") + 2), entry(1, "") + entry(2, "kept") + "\r\n\r\n");
+
     // Undimensioned, more than three dimensions, 0 TO 0, a null descriptor: range errors.
     PbArrayDescriptor undimensioned{};
     LongArray four({{1, 2}, {1, 2}, {1, 2}, {1, 2}});
