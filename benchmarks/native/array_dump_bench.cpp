@@ -170,32 +170,66 @@ void BM_BaselineDouble(benchmark::State& state) {
     per_element(state);
 }
 
-// DEBUGAS over strings of 20 characters, laid out as a client's dynamic strings are: each text
-// after its 4-byte length in one pool, the handle being the offset of its text.
-void BM_DumpStrings(benchmark::State& state) {
-    Quiet q;
-    const size_t n = size_t(state.range(0));
+// Strings of 20 characters laid out as a client's dynamic strings are: each text after its
+// 4-byte length in one pool, the handle being the offset of its text.
+struct StringPool {
     std::vector<char> pool;
-    std::vector<uint32_t> handles(n);
-    for (size_t i = 0; i < n; ++i) {
-        const std::string text = "text of twenty " + std::to_string(10000 + i % 90000);
-        const uint32_t length = uint32_t(text.size());
-        pool.insert(pool.end(), reinterpret_cast<const char*>(&length), reinterpret_cast<const char*>(&length) + 4);
-        handles[i] = uint32_t(pool.size());
-        pool.insert(pool.end(), text.begin(), text.end());
-        pool.push_back('\0');
+    std::vector<uint32_t> handles;
+    explicit StringPool(size_t n) : handles(n) {
+        for (size_t i = 0; i < n; ++i) {
+            const std::string text = "text of twenty " + std::to_string(10000 + i % 90000);
+            const uint32_t length = uint32_t(text.size());
+            pool.insert(pool.end(), reinterpret_cast<const char*>(&length), reinterpret_cast<const char*>(&length) + 4);
+            handles[i] = uint32_t(pool.size());
+            pool.insert(pool.end(), text.begin(), text.end());
+            pool.push_back('\0');
+        }
     }
-    const auto desc = qv::build_descriptor(0x00401000, qv::kElemString, 4, {{1, int32_t(n)}});
-    const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(handles.data()), n * 4);
-    const qv::StringHandleReader read = [&](uint32_t h) {
+    std::string_view text(uint32_t h) const {
         uint32_t length;
         std::memcpy(&length, pool.data() + h - 4, 4);
         return std::string_view(pool.data() + h, length);
-    };
+    }
+};
+
+void BM_DumpStrings(benchmark::State& state) {
+    Quiet q;
+    const size_t n = size_t(state.range(0));
+    const StringPool strings(n);
+    const auto desc = qv::build_descriptor(0x00401000, qv::kElemString, 4, {{1, int32_t(n)}});
+    const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(strings.handles.data()), n * 4);
+    const qv::StringHandleReader read = [&](uint32_t h) { return strings.text(h); };
     std::string options;
     for (auto _ : state) {
         options = "-S-W";
         benchmark::DoNotOptimize(qv::debug_array_string(q.lib, options, "Bench", desc, data, qv::variant_empty(), read));
+    }
+    per_element(state);
+}
+
+// The least any dump of those strings does: read each text once and fill the same lines (none
+// of these texts has a control character to show), each line a string of its own. Beside
+// BM_DumpStrings it shows what part of the cost per element comes from the memory the texts
+// and the lines take, which outgrows the processor's caches at 100,000 elements.
+void BM_BaselineStrings(benchmark::State& state) {
+    const size_t n = size_t(state.range(0));
+    const StringPool strings(n);
+    for (auto _ : state) {
+        std::vector<std::string> lines;
+        lines.reserve(n / 3 + 2);
+        std::string pending;
+        char buf[16];
+        for (size_t i = 0; i < n; ++i) {
+            const std::string_view text = strings.text(strings.handles[i]);
+            char* end = std::to_chars(buf, buf + sizeof buf, i + 1).ptr;
+            if (pending.size() + size_t(end - buf) + text.size() + 6 > 106 && !pending.empty()) {
+                lines.push_back(pending + "\r\n");
+                pending.assign(15, ' ');
+            }
+            pending.append("[").append(buf, size_t(end - buf)).append("]:").append(text).append("   ");
+        }
+        lines.push_back(pending + "\r\n");
+        benchmark::DoNotOptimize(lines);
     }
     per_element(state);
 }
@@ -205,5 +239,6 @@ BENCHMARK(BM_BaselineLong)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::
 BENCHMARK(BM_DumpDouble)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BaselineDouble)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DumpStrings)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BaselineStrings)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
