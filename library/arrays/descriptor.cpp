@@ -32,6 +32,12 @@ int32_t ArrayDescriptor::ubound(int k) const {
 }
 
 std::optional<uint64_t> ArrayDescriptor::element_offset(std::span<const int32_t> subscripts) const {
+    const std::optional<uint64_t> index = element_index(subscripts);
+    if (!index) return std::nullopt;
+    return *index * element_size;
+}
+
+std::optional<uint64_t> ArrayDescriptor::element_index(std::span<const int32_t> subscripts) const {
     if (!dimensioned || subscripts.empty() || subscripts.size() > size_t(kMaxDimensions)) return std::nullopt;
     // The index is kept below the element count at every step, so no sum can overflow and the
     // element always lies inside the array's data even when a stride word is damaged.
@@ -45,7 +51,7 @@ std::optional<uint64_t> ArrayDescriptor::element_offset(std::span<const int32_t>
         if (index >= element_count) return std::nullopt;
     }
     if (index >= element_count) return std::nullopt;
-    return index * element_size;
+    return index;
 }
 
 ArrayDescriptor decode_descriptor(std::span<const uint8_t> bytes) {

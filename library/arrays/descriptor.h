@@ -67,6 +67,10 @@ struct ArrayDescriptor {
     std::optional<uint64_t> element_offset(std::initializer_list<int32_t> subscripts) const {
         return element_offset(std::span<const int32_t>(subscripts.begin(), subscripts.size()));
     }
+    // The same element as its ordinal in memory (0 for the first), on the same conditions.
+    std::optional<uint64_t> element_index(std::span<const int32_t> subscripts) const;
+    // Bytes of the array's data: element count times element size (0 when not dimensioned).
+    uint64_t data_bytes() const { return dimensioned ? uint64_t(element_count) * element_size : 0; }
 };
 
 // Decode a descriptor image; bytes missing at the end of a short span read as 0.

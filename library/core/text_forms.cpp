@@ -4,6 +4,7 @@
 // the digits a form shows and the ones that decide its rounding are worked out.
 #include "core/text_forms.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <charconv>
@@ -58,6 +59,58 @@ int digit_value(char c) {
     return 99;
 }
 
+// The scientific form "D.DDD...e+XX" (or "De+XX") that std::to_chars wrote: its digits and
+// the point of DecimalDigits.
+void scientific_digits(const char* first, const char* last, DecimalDigits& out) {
+    const char* e = static_cast<const char*>(std::memchr(first, 'e', size_t(last - first)));
+    out.digits.assign(1, first[0]);
+    if (first[1] == '.') out.digits.append(first + 2, e);
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), last, exponent);
+    out.point = exponent + 1;
+}
+
+// The digits the STR form with n digits needs, for a value that is exactly a double, from the
+// correctly rounded digits of std::to_chars; false when they cannot be trusted (the long digit
+// arithmetic then works them out).
+//
+// When the shortest digits that read back as a normal double are at most n <= 15, the double
+// is that decimal's nearest, less than half a unit of its last bit (2^-53 of it) away: the
+// exact expansion's digit n + 1 is 0, 1, 8 or 9, and its STR form is that decimal. (Denormals
+// have fewer bits, and the rule does not hold for them.)
+//
+// Otherwise the first n + 1 digits, cut after them, come from digits rounded with guard digits
+// after them: a carry of the rounding reaches the wanted digits only through guard digits that
+// are all 0, so one non-zero guard digit proves them exact.
+bool double_digits(long double magnitude, int n, DecimalDigits& out) {
+    if (!(magnitude <= DBL_MAX) || n < 1 || n > 18) return false;
+    const double d = static_cast<double>(magnitude);
+    if (static_cast<long double>(d) != magnitude) return false;
+    char buf[64];
+    if (n <= 15 && d >= DBL_MIN) {
+        const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+        if (r.ec != std::errc()) return false;
+        scientific_digits(buf, r.ptr, out);
+        if (static_cast<int>(out.digits.size()) <= n) {
+            out.more = false;  // the whole text: nothing to round
+            return true;
+        }
+    }
+    const int want = n + 1;
+    for (const int guard : {2, 12}) {
+        const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific, want + guard - 1);
+        if (r.ec != std::errc()) return false;
+        const char* guard_digits = buf + 1 + want;  // "D." then digits 2 ... want
+        const char* e = buf + want + guard + 1;
+        if (std::find_if(guard_digits, e, [](char c) { return c != '0'; }) == e) continue;
+        scientific_digits(buf, r.ptr, out);
+        out.digits.resize(size_t(want));
+        out.more = true;  // cut: the rounding looks at the last digit
+        return true;
+    }
+    return false;
+}
+
 long double saturate(long double v) {
     if (v > LDBL_MAX) return LDBL_MAX;
     if (v < -LDBL_MAX) return -LDBL_MAX;
@@ -85,21 +138,37 @@ int32_t round_to_i32(long double v) {
 }
 
 std::string str_form(long double v, int digits) {
+    std::string out;
+    append_str_form(out, v, digits);
+    return out;
+}
+
+void append_str_form(std::string& out, long double v, int digits) {
     const int n = (digits <= 0 || digits > 18) ? 18 : digits;
     const bool negative = std::signbit(v) && v != 0.0L;
-    std::string out(1, negative ? '-' : ' ');
-    if (!std::isfinite(v)) return out + special_text(v);
-    if (v == 0.0L) return out + "0";
+    out += negative ? '-' : ' ';
+    if (!std::isfinite(v)) {
+        out += special_text(v);
+        return;
+    }
+    if (v == 0.0L) {
+        out += '0';
+        return;
+    }
     // Whole numbers that fit the digits (counts, sizes, most client values): their digits are
     // the answer, with nothing to round.
     const long double magnitude = std::fabs(v);
     if (magnitude < 1e18L && magnitude == std::floor(magnitude)) {
         char buf[24];
         const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<uint64_t>(magnitude));
-        if (r.ptr - buf <= n) return out.append(buf, r.ptr);
+        if (r.ptr - buf <= n) {
+            out.append(buf, r.ptr);
+            return;
+        }
     }
 
-    DecimalDigits d = decimal_digits(magnitude, n + 1);
+    DecimalDigits d;
+    if (!double_digits(magnitude, n, d)) d = decimal_digits(magnitude, n + 1);
     if (d.more || static_cast<int>(d.digits.size()) > n) {
         // Only the digit after the n-th decides; a 5 goes to the even neighbour.
         const char next = d.digits[static_cast<size_t>(n)];
@@ -118,19 +187,27 @@ std::string str_form(long double v, int digits) {
     const int m = static_cast<int>(d.digits.size());
     const int p = d.point;
     if (p >= m) {
-        if (p <= n) return out + d.digits + std::string(static_cast<size_t>(p - m), '0');
+        if (p <= n) {
+            out.append(d.digits).append(static_cast<size_t>(p - m), '0');
+            return;
+        }
     } else if (m - p <= n) {
-        if (p > 0) return out + d.digits.substr(0, static_cast<size_t>(p)) + "." + d.digits.substr(static_cast<size_t>(p));
-        return out + "." + std::string(static_cast<size_t>(-p), '0') + d.digits;
+        if (p > 0) {
+            out.append(d.digits, 0, static_cast<size_t>(p)).append(1, '.').append(d.digits, static_cast<size_t>(p));
+        } else {
+            out.append(1, '.').append(static_cast<size_t>(-p), '0').append(d.digits);
+        }
+        return;
     }
 
     out += d.digits[0];
-    if (m > 1) out += "." + d.digits.substr(1);
+    if (m > 1) out.append(1, '.').append(d.digits, 1);
     const int exp10 = p - 1;
     out += exp10 < 0 ? "E-" : "E+";
-    std::string e = std::to_string(exp10 < 0 ? -exp10 : exp10);
-    if (e.size() < 2) e.insert(0, "0");
-    return out + e;
+    const int e = exp10 < 0 ? -exp10 : exp10;
+    if (e < 10) out += '0';
+    char buf[8];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, e).ptr);
 }
 
 std::string str_right(long double v, int width) {
@@ -321,6 +398,13 @@ long double number_of(std::string_view s) {
 }
 
 std::string tradhex(std::string_view text, std::string_view range, std::string_view brackets) {
+    std::string out;
+    out.reserve(text.size());
+    append_tradhex(out, text, range, brackets);
+    return out;
+}
+
+void append_tradhex(std::string& out, std::string_view text, std::string_view range, std::string_view brackets) {
     int low = 0;
     int high = 31;
     if (!range.empty()) {
@@ -343,19 +427,34 @@ std::string tradhex(std::string_view text, std::string_view range, std::string_v
             close = b.substr(semi + 1);
         }
     }
-    std::string out;
-    out.reserve(text.size());
-    for (char ch : text) {
-        const int code = static_cast<unsigned char>(ch);
-        if (code >= low && code <= high) {
+    static const char kHex[] = "0123456789ABCDEF";
+    // Characters that stay are copied in runs. (A range with low above high converts nothing.)
+    const unsigned span = high >= low ? unsigned(high - low) : 0;
+    const bool none = high < low;
+    size_t run = 0;
+    for (size_t i = 0; i < text.size() && !none; ++i) {
+        if (low == 0 && high < 128) {
+            // Eight characters at a time while none of them is below high + 1 (the usual range
+            // 0 to 31 in texts that mostly have no control character).
+            constexpr uint64_t kOnes = 0x0101010101010101u;
+            const uint64_t below = kOnes * uint64_t(high + 1);
+            for (uint64_t x; i + 8 <= text.size(); i += 8) {
+                std::memcpy(&x, text.data() + i, 8);
+                if (((x - below) & ~x & (kOnes << 7)) != 0) break;
+            }
+            if (i >= text.size()) break;
+        }
+        const int code = static_cast<unsigned char>(text[i]);
+        if (unsigned(code - low) <= span) {
+            out.append(text.data() + run, i - run);
             out += open;
-            out += hex_upper(static_cast<uint64_t>(code), 2);
+            out += kHex[code >> 4];
+            out += kHex[code & 0xF];
             out += close;
-        } else {
-            out += ch;
+            run = i + 1;
         }
     }
-    return out;
+    out.append(text.data() + run, text.size() - run);
 }
 
 }  // namespace qv

@@ -13,6 +13,8 @@ int32_t round_to_i32(long double v);
 
 // STR form with n significant digits (0 or more than 18 means 18): leading blank or "-".
 std::string str_form(long double v, int digits = 15);
+// The same, appended to `out`.
+void append_str_form(std::string& out, long double v, int digits = 15);
 // STR form preceded by blanks and cut to its last w characters.
 std::string str_right(long double v, int width);
 // Upper-case hexadecimal in d digits (zero padded on the left, or cut to the last d digits).
@@ -30,5 +32,8 @@ long double number_of(std::string_view s);
 
 // Control characters to visible codes; empty range/brackets keep the defaults 0..31 and "<" ">".
 std::string tradhex(std::string_view text, std::string_view range = {}, std::string_view brackets = {});
+// The same, appended to `out`.
+void append_tradhex(std::string& out, std::string_view text, std::string_view range = {},
+                    std::string_view brackets = {});
 
 }  // namespace qv

@@ -97,4 +97,20 @@ __declspec(dllimport) int32_t __stdcall WINDOINSERT(pb_str* text, pb_str* title)
 __declspec(dllimport) int32_t __stdcall DEBUGT(pb_str* options, pb_str* label, uint32_t address, int32_t* size,
                                                pb_str* type_elem);
 
+// Array dumps: the array by its descriptor, the label by value, the range list as a VARIANT
+// by value (Variant::empty() for the whole array, or a string such as "1:4,5:7"). Arrays of
+// DEBUGAB ... DEBUGAX as built by ByteArray ... CurrencyXArray, DEBUGAS by StringArray.
+__declspec(dllimport) int32_t __stdcall DEBUGAB(pb_str* options, pb_str label, PbArrayDescriptor* array, VARIANT range_list);
+__declspec(dllimport) int32_t __stdcall DEBUGAI(pb_str* options, pb_str label, PbArrayDescriptor* array, VARIANT range_list);
+__declspec(dllimport) int32_t __stdcall DEBUGAW(pb_str* options, pb_str label, PbArrayDescriptor* array, VARIANT range_list);
+__declspec(dllimport) int32_t __stdcall DEBUGAD(pb_str* options, pb_str label, PbArrayDescriptor* array, VARIANT range_list);
+__declspec(dllimport) int32_t __stdcall DEBUGAL(pb_str* options, pb_str label, PbArrayDescriptor* array, VARIANT range_list);
+__declspec(dllimport) int32_t __stdcall DEBUGAQ(pb_str* options, pb_str label, PbArrayDescriptor* array, VARIANT range_list);
+__declspec(dllimport) int32_t __stdcall DEBUGAN(pb_str* options, pb_str label, PbArrayDescriptor* array, VARIANT range_list);
+__declspec(dllimport) int32_t __stdcall DEBUGAU(pb_str* options, pb_str label, PbArrayDescriptor* array, VARIANT range_list);
+__declspec(dllimport) int32_t __stdcall DEBUGAE(pb_str* options, pb_str label, PbArrayDescriptor* array, VARIANT range_list);
+__declspec(dllimport) int32_t __stdcall DEBUGAC(pb_str* options, pb_str label, PbArrayDescriptor* array, VARIANT range_list);
+__declspec(dllimport) int32_t __stdcall DEBUGAX(pb_str* options, pb_str label, PbArrayDescriptor* array, VARIANT range_list);
+__declspec(dllimport) int32_t __stdcall DEBUGAS(pb_str* options, pb_str label, PbArrayDescriptor* array, VARIANT range_list);
+
 }  // extern "C"

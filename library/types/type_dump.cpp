@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/client_numbers.h"
 #include "core/debug_call.h"
 #include "core/text_forms.h"
 #include "values/memory_dump.h"
@@ -18,25 +19,6 @@ uint64_t little_endian(std::span<const uint8_t> b) {
     uint64_t v = 0;
     for (size_t i = b.size(); i-- > 0;) v = (v << 8) | b[i];
     return v;
-}
-
-// The x87 80-bit format decoded by hand, so that the value does not depend on the width of
-// the host's long double: 64-bit mantissa with explicit integer bit, 15-bit biased exponent.
-long double extended_value(std::span<const uint8_t> b) {
-    const uint64_t mant = little_endian(b.first(8));
-    const int exp = ((b[9] & 0x7F) << 8) | b[8];
-    const bool negative = (b[9] & 0x80) != 0;
-    long double v;
-    if (exp == 0x7FFF) {
-        v = (mant << 1) == 0 ? HUGE_VALL : std::nanl("");
-    } else if (exp == 0) {
-        v = std::ldexp(static_cast<long double>(mant), -16382 - 63);  // denormal
-    } else if ((mant >> 63) == 0) {
-        v = std::nanl("");  // unnormal: the processor refuses it as an invalid operand
-    } else {
-        v = std::ldexp(static_cast<long double>(mant), exp - 16383 - 63);
-    }
-    return negative ? -v : v;
 }
 
 // A whole number with "," between groups of three digits: what the mask "," gives for an

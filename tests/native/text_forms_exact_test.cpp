@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <string_view>
@@ -250,6 +251,42 @@ TEST(TextFormsExact, SameAsFullExpansion) {
         }
     }
     EXPECT_GT(compared, 30000);
+}
+
+// Values that are exactly doubles or singles (the client's SINGLE and DOUBLE) take a shorter
+// road to their digits; they must come out the same: random bit patterns (denormals
+// included), ties of the 16th digit, and runs of 9s that a rounding carry runs through.
+TEST(TextFormsExact, DoublesAndSinglesSameAsFullExpansion) {
+    std::vector<long double> doubles = {
+        1234567890123455.0L, 1234567890123465.0L, 999999999999999.5L, 99999999999999.95L,
+        static_cast<long double>(std::nextafter(1.0, 0.0)), static_cast<long double>(std::nextafter(1e23, 0.0)),
+        static_cast<long double>(0.3), static_cast<long double>(DBL_TRUE_MIN), static_cast<long double>(DBL_MAX),
+        static_cast<long double>(DBL_MIN), static_cast<long double>(FLT_TRUE_MIN), static_cast<long double>(FLT_MAX),
+    };
+    std::mt19937_64 rng(20240612);
+    for (int i = 0; i < 300; ++i) {
+        double d;
+        const uint64_t bits = rng() & ~(uint64_t(1) << 63);
+        std::memcpy(&d, &bits, 8);
+        if (std::isfinite(d) && d != 0) doubles.push_back(d);
+        float f;
+        const uint32_t fbits = uint32_t(rng()) & 0x7FFFFFFFu;
+        std::memcpy(&f, &fbits, 4);
+        if (std::isfinite(f) && f != 0) doubles.push_back(f);
+    }
+    // Everyday values: short decimals, and values with digits to cut at every place.
+    for (int i = 1; i < 200; ++i) {
+        doubles.push_back(static_cast<long double>(double(i) * 0.37 - 50.0));
+        doubles.push_back(static_cast<long double>(double(i) * 1e-7 + 1e22));
+        doubles.push_back(static_cast<long double>(double(i) * 0.37 - 50.0 + 1.0 / double(i)));
+    }
+    for (long double magnitude : doubles) {
+        const Expansion full = expand_fully(std::fabs(magnitude));
+        for (long double v : {std::fabs(magnitude), -std::fabs(magnitude)})
+            for (int digits = -1; digits <= 20; ++digits)
+                ASSERT_EQ(qv::str_form(v, digits), ref_str(v, full, digits))
+                    << "digits " << digits << " value " << full.digits.substr(0, 30) << "e" << full.point;
+    }
 }
 
 // The digits themselves: a prefix of the full expansion, at least as many as asked, and the

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <tuple>
 
 #include "core/text_forms.h"
 #include "core/variant.h"
@@ -236,6 +237,26 @@ TEST(Tradhex, Table) {
     for (const auto& c : cases)
         EXPECT_EQ(tradhex(c.text, c.range, c.brackets), c.expected)
             << "range \"" << c.range << "\" brackets \"" << c.brackets << "\"";
+}
+
+// Long texts are scanned eight characters at a time: a converted character is found at every
+// position, next to characters 127 and above, with ranges whose top lies below 128 or not.
+TEST(Tradhex, EveryPositionOfALongText) {
+    const std::string base = std::string(20, 'a') + "\x7F\x80\xFF" + std::string(17, '~');
+    const std::tuple<const char*, char, const char*> converted[] = {
+        {"", '\x1F', "<1F>"}, {"0;0", '\0', "<00>"}, {"0;100", '@', "<40>"}, {"0;200", '\x80', "<80>"}};
+    for (size_t at = 0; at < base.size(); ++at) {
+        for (const auto& [range, code, shown] : converted) {
+            std::string text = base;
+            text[at] = code;
+            const std::string head = tradhex(base.substr(0, at), range), tail = tradhex(base.substr(at + 1), range);
+            EXPECT_EQ(tradhex(text, range), head + shown + tail) << "range \"" << range << "\" at " << at;
+        }
+    }
+    EXPECT_EQ(tradhex(base), base);
+    std::string coded;
+    for (int i = 0; i < 20; ++i) coded += "<61>";
+    EXPECT_EQ(tradhex(std::string(20, 'a') + "\x80\x90", "0;127"), coded + "\x80\x90");
 }
 
 VariantValue raw(uint16_t type, std::initializer_list<uint8_t> bytes) {

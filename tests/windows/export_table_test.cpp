@@ -281,6 +281,18 @@ TEST_F(ExportTable, KitDeclarationsBindToTheExports) {
         {"DEBUGIX", reinterpret_cast<const void*>(&DEBUGIX)},
         {"WINDOINSERT", reinterpret_cast<const void*>(&WINDOINSERT)},
         {"DEBUGT", reinterpret_cast<const void*>(&DEBUGT)},
+        {"DEBUGAB", reinterpret_cast<const void*>(&DEBUGAB)},
+        {"DEBUGAI", reinterpret_cast<const void*>(&DEBUGAI)},
+        {"DEBUGAW", reinterpret_cast<const void*>(&DEBUGAW)},
+        {"DEBUGAD", reinterpret_cast<const void*>(&DEBUGAD)},
+        {"DEBUGAL", reinterpret_cast<const void*>(&DEBUGAL)},
+        {"DEBUGAQ", reinterpret_cast<const void*>(&DEBUGAQ)},
+        {"DEBUGAN", reinterpret_cast<const void*>(&DEBUGAN)},
+        {"DEBUGAU", reinterpret_cast<const void*>(&DEBUGAU)},
+        {"DEBUGAE", reinterpret_cast<const void*>(&DEBUGAE)},
+        {"DEBUGAC", reinterpret_cast<const void*>(&DEBUGAC)},
+        {"DEBUGAX", reinterpret_cast<const void*>(&DEBUGAX)},
+        {"DEBUGAS", reinterpret_cast<const void*>(&DEBUGAS)},
     };
     std::set<std::string> declared;
     for (const Declaration& d : inc) declared.insert(d.alias);
