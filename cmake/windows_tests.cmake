@@ -30,9 +30,9 @@ foreach(test_source ${QV_WINDOWS_TESTS})
   target_link_libraries(${test_name} PRIVATE qv_kit GTest::gtest_main comctl32 version)
   if(TARGET qv_makekeyt AND test_name MATCHES "^makekeyt")
     target_link_libraries(${test_name} PRIVATE qv_makekeyt)
-    target_compile_options(${test_name} PRIVATE -Wno-trigraphs)
   endif()
-  target_compile_options(${test_name} PRIVATE -Wall -Wextra)
+  # Keys are full of "??>", which C++20 reads as plain text; the preprocessor still warns.
+  target_compile_options(${test_name} PRIVATE -Wall -Wextra -Wno-trigraphs)
   target_compile_definitions(${test_name} PRIVATE "QV_SOURCE_DIR=\"${QV_SOURCE_DIR_WIN}\""
     QV_VERSION_MAJOR=${QV_VERSION_MAJOR} QV_VERSION_MINOR=${QV_VERSION_MINOR} "QV_VERSION=\"${QV_VERSION}\"")
   set(run_dir ${CMAKE_BINARY_DIR}/testrun/${test_name})
