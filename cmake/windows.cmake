@@ -93,6 +93,24 @@ if(QV_HAVE_DLL)
     target_compile_options(Calverin PRIVATE -Wall -Wextra)
   endif()
 
+  # The example suite: a program without a window of its own that exports the test program's
+  # key maker.
+  if(TARGET qv_makekeyt AND EXISTS ${CMAKE_SOURCE_DIR}/examples/test_quorvale.cpp)
+    add_executable(Test_Quorvale WIN32 ${CMAKE_SOURCE_DIR}/examples/test_quorvale.cpp)
+    target_link_libraries(Test_Quorvale PRIVATE qv_makekeyt qv_kit)
+    target_link_options(Test_Quorvale PRIVATE ${CMAKE_SOURCE_DIR}/examples/test_quorvale.def -Wl,--kill-at)
+    set_target_properties(Test_Quorvale PROPERTIES LINK_DEPENDS ${CMAKE_SOURCE_DIR}/examples/test_quorvale.def)
+    target_compile_options(Test_Quorvale PRIVATE -Wall -Wextra -Wno-trigraphs)
+  endif()
+
+  # The picture taker of the README's pictures (scripts/pictures.sh runs it).
+  if(TARGET Test_Quorvale AND TARGET Calverin)
+    add_executable(take_pictures ${CMAKE_SOURCE_DIR}/docs/pictures/take_pictures.cpp)
+    target_include_directories(take_pictures PRIVATE ${CMAKE_SOURCE_DIR}/tests/windows)
+    target_link_libraries(take_pictures PRIVATE user32 gdi32 comctl32)
+    target_compile_options(take_pictures PRIVATE -Wall -Wextra)
+  endif()
+
   include(${CMAKE_SOURCE_DIR}/cmake/windows_tests.cmake)
 endif()
 include(${CMAKE_SOURCE_DIR}/cmake/windows_benchmarks.cmake OPTIONAL)

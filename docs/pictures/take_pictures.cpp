@@ -1,0 +1,182 @@
+// Takes the pictures of the README: runs Test_Quorvale.exe and Calverin.exe (next to this
+// program) in the current directory, answers their windows as a person would, and on the way
+// saves a picture of each kind of library window as a BMP file (scripts/pictures.sh turns
+// them into PNG files in docs/pictures).
+//
+//   take_pictures.exe OUTPUT_DIRECTORY
+#include <windows.h>
+
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "person.h"
+
+namespace {
+
+std::string g_out;
+std::set<std::string> g_taken;
+
+// The window as it is on the screen, brought to the top first, as a 24-bit BMP file.
+bool save_picture(HWND w, const std::string& name) {
+    if (g_taken.count(name)) return true;
+    SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    Sleep(700);  // let the window paint itself
+    RECT r{};
+    GetWindowRect(w, &r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    if (width <= 0 || height <= 0) return false;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    SelectObject(mem, old);
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = width;
+    info.biHeight = height;  // bottom-up rows, as BMP files keep them
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    const int stride = (width * 3 + 3) & ~3;
+    std::vector<char> pixels(size_t(stride) * size_t(height));
+    GetDIBits(mem, bmp, 0, UINT(height), pixels.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    SetWindowPos(w, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;  // "BM"
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = DWORD(file.bfOffBits + pixels.size());
+    const std::string path = g_out + "\\" + name + ".bmp";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    std::fwrite(&file, sizeof file, 1, f);
+    std::fwrite(&info, sizeof info, 1, f);
+    std::fwrite(pixels.data(), 1, pixels.size(), f);
+    std::fclose(f);
+    g_taken.insert(name);
+    std::printf("picture %s (%d x %d)\n", name.c_str(), width, height);
+    return true;
+}
+
+struct Program {
+    PROCESS_INFORMATION pi{};
+    bool start(const std::string& exe) {
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        std::string cmd = "\"" + exe + "\"";
+        return CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi) != 0;
+    }
+    bool running() const { return WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT; }
+    ~Program() {
+        if (pi.hProcess) {
+            if (running()) TerminateProcess(pi.hProcess, 9);
+            CloseHandle(pi.hProcess);
+            CloseHandle(pi.hThread);
+        }
+    }
+};
+
+bool starts(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
+
+// Lets the program run to its end, answering its windows; `special` may act on a window
+// first (take its picture, press another button) and returns true when it answered it.
+void run_to_end(const Program& p, DWORD timeout_ms, const std::function<bool(HWND, const std::string&)>& special) {
+    const DWORD pid = p.pi.dwProcessId, start = GetTickCount();
+    while (p.running() && GetTickCount() - start < timeout_ms) {
+        const std::vector<HWND> windows = qvh::top_windows_of(pid);
+        bool answered = false;
+        if (special)
+            for (HWND w : windows)
+                if (special(w, qvh::window_text(w))) {
+                    answered = true;
+                    break;
+                }
+        if (!answered) answered = !qvh::answer_waiting_window(windows).empty();
+        Sleep(answered ? 150 : 50);
+    }
+}
+
+void run_suite(const std::string& dir) {
+    Program p;
+    if (!p.start(dir + "\\Test_Quorvale.exe")) {
+        std::printf("cannot start Test_Quorvale.exe\n");
+        return;
+    }
+    const DWORD pid = p.pi.dwProcessId;
+    int attention_seen = 0;
+    auto special = [&](HWND w, const std::string& caption) {
+        if (caption.find("(Insert ") != std::string::npos) save_picture(w, "insert");
+        if (starts(caption, "Make Key T")) save_picture(w, "make_key_t");
+        if (starts(caption, "Table Flow(")) save_picture(w, "flow_table");
+        if (qvh::ends_with(caption, "Attention wait") && ++attention_seen == 1) {
+            save_picture(w, "attention");
+            // The way into the Flow Table window from an attention stop; the Flow Access
+            // window waits minimized beside it.
+            for (HWND a : qvh::top_windows_of(pid))
+                if (qvh::child_by_text(a, "Table Flow", "Button")) {
+                    ShowWindow(a, SW_RESTORE);
+                    save_picture(a, "flow_access");
+                    ShowWindow(a, SW_MINIMIZE);
+                }
+            qvh::click(qvh::child_by_text(w, "Flow Table", "Button"));
+            return true;
+        }
+        // The suite's whole output, at the last stop.
+        if (qvh::ends_with(caption, "Attention wait"))
+            for (HWND m : qvh::top_windows_of(pid, qvh::kWindowMessageCaption))
+                if (qvh::get_text(m, qvh::kWindowMessageEdit).find("End_TestQuorvale") != std::string::npos)
+                    save_picture(m, "window_message");
+        return false;
+    };
+    run_to_end(p, 600000, special);
+}
+
+void run_calverin(const std::string& dir) {
+    Program p;
+    if (!p.start(dir + "\\Calverin.exe")) {
+        std::printf("cannot start Calverin.exe\n");
+        return;
+    }
+    const DWORD pid = p.pi.dwProcessId;
+    HWND dlg = nullptr;
+    for (DWORD start = GetTickCount(); !dlg && GetTickCount() - start < 30000; Sleep(50)) {
+        auto w = qvh::top_windows_of(pid, "DateTime picker demo");
+        if (!w.empty()) dlg = w.front();
+    }
+    if (!dlg) return;
+    // A date picked (a click on a field, the key that moves it up): the label shows the date
+    // and the time.
+    HWND date = GetDlgItem(dlg, 3174);
+    RECT r{};
+    GetClientRect(date, &r);
+    qvh::post_click(date, POINT{r.right / 3, r.bottom / 2}, false);
+    PostMessageA(date, WM_KEYDOWN, VK_UP, 1);
+    PostMessageA(date, WM_KEYUP, VK_UP, 0xC0000001);
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(50))
+        if (qvh::get_text(dlg, 3134).rfind("Selected date: ", 0) == 0) break;
+    save_picture(dlg, "calverin");
+    qvh::press_escape(dlg);
+    run_to_end(p, 120000, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    g_out = argc > 1 ? argv[1] : ".";
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string dir = self;
+    dir.erase(dir.find_last_of('\\'));
+    run_suite(dir);
+    run_calverin(dir);
+    std::printf("%zu pictures\n", g_taken.size());
+    return g_taken.size() == 7 ? 0 : 1;
+}
