@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -467,6 +468,45 @@ TEST_F(Suite, WithAPersonTheLogsAreTheUnattendedOnesWithoutTheirReviewLines) {
 
 }  // namespace
 
+// Careless set-ups of the suite, nobody at the screen: the program reports and goes on to its
+// end; it never crashes or hangs.
+struct BadSetUp {
+    const char* name;
+    const char* declarations;  // contents of TestKeyT.Txt; nullptr: no file
+    const char* config;
+    std::vector<std::string> first_log, second_log;  // lines expected in order
+};
+
+TEST(SuiteBadInput, ReportsAndGoesOn) {
+    const BadSetUp cases[] = {
+        {"no_declarations", nullptr, "Unattended,1\r\n",
+         {"End_TestQuorvale:[Message] : [ 1 / 269 ] : End of Test"},
+         {"Unattended:[Message box] MakeKeyT : Not exist file:<0D><0A>TestKeyT.Txt => OK",
+          "Type Cy_Test:[error] : DebugT_err : TypeElem is NULL", "End_DebugT:[Message] : [ 1 / 267 ] : End examples Test DebugT"}},
+        {"faulty_declarations", "TYPE Cy_Test DWORD\r\n  Ca AS LONG\r\n%MAX = 10\r\nEND TYPE\r\n", "Unattended,1\r\n",
+         {"End_TestQuorvale:[Message] : [ 1 / 271 ] : End of Test"},
+         {"MakeKeyT_err_in_file: [ 1 / 266 ] : Error in the file:     :TestKeyT.Txt", ":Error type:",
+          ":Constant not permit: ", "%MAX = 10:", "Type Cy_Test:[error] : DebugT_err : TypeElem is NULL"}},
+        // The first log file lies in a directory that does not exist: every batch for it is
+        // reported, the second log file is written whole.
+        {"unwritable_log", "", "Unattended,1\r\nFirstFile,no_such_directory\\first.txt\r\n",
+         {},
+         {"StartMemory: [ 1 / 53 ] : ================================================================================:",
+          "End_DebugT:[Message] : [ 1 / 267 ] : End examples Test DebugT"}},
+    };
+    for (const BadSetUp& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = fresh_dir(c.name, c.declarations && !*c.declarations ? source_file("examples\\TestKeyT.Txt") : "",
+                                          c.config);
+        if (c.declarations && *c.declarations) write_file(dir + "\\TestKeyT.Txt", c.declarations);
+        Program p("Test_Quorvale.exe", dir);
+        ASSERT_TRUE(p.started());
+        EXPECT_EQ(p.wait(kProgramMs), 0);
+        if (!c.first_log.empty()) expect_in_order(lines_of(read_file(dir + "\\Quorvale_Log.Txt")), c.first_log, "Quorvale_Log.Txt");
+        expect_in_order(lines_of(read_file(dir + "\\PBMAIN_Log.Txt")), c.second_log, "PBMAIN_Log.Txt");
+    }
+}
+
 // ---- the date-time demonstration ---------------------------------------------------------
 
 HWND wait_for_window(DWORD pid, const std::string& caption, DWORD timeout_ms = qvh::kWaitMs) {
@@ -551,5 +591,67 @@ TEST(Calverin, APickedDateShowsAndClosingTracesTheNotificationRecord) {
                         "+End NMDATETIMECHANGE1 : ",
                         "170:[Message] : [ 1 / 3 ] : End DebugT",
                     },
+                    "Window Message");
+}
+
+// Wine's per-program DLL overrides: while it lives, the program cannot load the DLL.
+class DllDisabled {
+public:
+    DllDisabled(const std::string& program, const char* dll) : key_("Software\\Wine\\AppDefaults\\" + program) {
+        HKEY k = nullptr;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, (key_ + "\\DllOverrides").c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k,
+                            nullptr) == ERROR_SUCCESS) {
+            RegSetValueExA(k, dll, 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
+            RegCloseKey(k);
+        }
+    }
+    ~DllDisabled() {
+        RegDeleteKeyA(HKEY_CURRENT_USER, (key_ + "\\DllOverrides").c_str());
+        RegDeleteKeyA(HKEY_CURRENT_USER, key_.c_str());
+    }
+
+private:
+    std::string key_;
+};
+
+// Common controls that cannot be loaded report version 0: the program says so in its message
+// box and ends without a dialog.
+TEST(Calverin, WithoutCommonControlsShowsItsMessageBoxAndEnds) {
+    const std::string dir = fresh_dir("calverin_no_comctl", source_file("timedemo\\TimeKeyT.Txt"), "");
+    DllDisabled no_common_controls("Calverin.exe", "comctl32");
+    Program p("Calverin.exe", dir);
+    ASSERT_TRUE(p.started());
+    HWND box = wait_for_window(p.pid(), "SysMonthCal32 Error");
+    ASSERT_TRUE(box) << "no message box";
+    std::string text;
+    for (HWND c : qvh::children(box))
+        if (qvh::class_name(c) == "Static" && qvh::window_text(c).size() > text.size()) text = qvh::window_text(c);
+    EXPECT_EQ(text.rfind("Sorry, this program needs a later version of COMCTL32.DLL.\r\nPlease install MSIE version 3", 0), 0u)
+        << text;
+    EXPECT_TRUE(qvh::top_windows_of(p.pid(), "DateTime picker demo").empty());
+    qvh::click(qvh::child_by_text(box, "OK", "Button"));
+    EXPECT_EQ(p.wait(qvh::kWaitMs), 0);
+}
+
+// A declaration file without the TYPE: the key maker reports it, DEBUGT says the key is empty,
+// and the trace goes on to its last message.
+TEST(Calverin, AMissingTypeIsReportedAndTheTraceGoesOn) {
+    const std::string dir = fresh_dir("calverin_no_type", "", "");
+    write_file(dir + "\\TimeKeyT.Txt", "TYPE OTHER\r\n  a AS LONG\r\nEND TYPE\r\n");
+    Program p("Calverin.exe", dir);
+    ASSERT_TRUE(p.started());
+    HWND dlg = wait_for_window(p.pid(), "DateTime picker demo");
+    ASSERT_TRUE(dlg) << "no dialog";
+    qvh::click(qvh::child_by_text(dlg, "&Close", "Button"));
+    std::string seen;
+    const long code = p.run_with_person([&](HWND, const std::string& caption) {
+        if (caption == "DebugL Attention wait") seen = window_message_of(p.pid());
+        return false;
+    });
+    EXPECT_EQ(code, 0);
+    expect_in_order(lines_of(seen),
+                    {"MakeKeyT_err_no_type: [ 1 / 1 ] : Error: do not exist Type: :NMDATETIMECHANGE1: in file :TimeKeyT.Txt:",
+                     "NMDATETIMECHANGE1:[error] : DebugT_err : TypeElem is NULL",
+                     "170:[Message] : [ 1 / 4 ] : End DebugT"},
                     "Window Message");
 }
