@@ -1,6 +1,7 @@
 // DEBUGAS: header, the line-filling rule with its indentations, TRADHEX on every element line.
 #include "arrays/string_dump.h"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -22,7 +23,7 @@ class FilledLines {
 public:
     FilledLines(std::vector<std::string>& lines, size_t width, size_t bracket_from)
         : lines_(lines), width_(width), bracket_from_(bracket_from) {
-        pending_.reserve(width + 64);
+        pending_.reserve(width + 8);
     }
     std::string& pending() { return pending_; }
 
@@ -44,6 +45,16 @@ public:
     }
 
     void emit() {
+        // Most lines hold no control character: the pending text itself becomes the line,
+        // without a copy through TRADHEX.
+        const bool plain = std::none_of(pending_.begin(), pending_.end(), [](char c) { return uint8_t(c) < 32; });
+        if (plain) {
+            pending_ += "\r\n";
+            lines_.push_back(std::move(pending_));
+            pending_ = std::string();
+            pending_.reserve(width_ + 8);
+            return;
+        }
         std::string line;
         line.reserve(pending_.size() + 2);
         append_tradhex(line, pending_);
