@@ -2,6 +2,8 @@
 # Builds the libFuzzer targets (fuzz/*_fuzz.cpp) with clang and runs each for a while.
 #
 #   bash scripts/fuzz.sh [seconds per target, default 20] [target names...]
+#   QV_FUZZ_RUNS=10000000 bash scripts/fuzz.sh 0 [target names...]   # a number of executions
+#                                                                    # per target instead of a time
 #
 # Fails when a target cannot be built or reports a finding (a crash, a sanitizer error, a
 # broken property, a leak, a time-out). A finding is saved as build/fuzz/findings/<target>/...;
@@ -44,14 +46,17 @@ for target in "${targets[@]}"; do
   seeds=()
   [ -d "$QV_ROOT/fuzz/corpus/$name" ] && seeds=("$QV_ROOT/fuzz/corpus/$name")
   log=$build/$name.log
-  echo "=== fuzz: $name for $seconds s"
+  if [ -n "${QV_FUZZ_RUNS:-}" ]; then echo "=== fuzz: $name for $QV_FUZZ_RUNS executions"; else echo "=== fuzz: $name for $seconds s"; fi
   # One input taking over 10 s counts as a finding (a hang).
-  "$exe" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  limit=(-max_total_time="$seconds")
+  [ -n "${QV_FUZZ_RUNS:-}" ] && limit=(-runs="$QV_FUZZ_RUNS")
+  start=$(date +%s)
+  "$exe" "${limit[@]}" -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$findings/" "$corpus" "${seeds[@]}" >"$log" 2>&1
   rc=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   if [ $rc = 0 ]; then
-    echo "    ${runs:-?} executions, corpus $(ls "$corpus" | wc -l) inputs"
+    echo "    ${runs:-?} executions in $(( $(date +%s) - start )) s, corpus $(ls "$corpus" | wc -l) inputs"
   else
     tail -n 40 "$log"
     echo "    FINDING in $name (exit code $rc): $(ls -t "$findings" | head -n 1), full log $log"
