@@ -66,51 +66,15 @@ bool save_picture(HWND w, const std::string& name) {
     return true;
 }
 
-struct Program {
-    PROCESS_INFORMATION pi{};
-    bool start(const std::string& exe) {
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
-        std::string cmd = "\"" + exe + "\"";
-        return CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi) != 0;
-    }
-    bool running() const { return WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT; }
-    ~Program() {
-        if (pi.hProcess) {
-            if (running()) TerminateProcess(pi.hProcess, 9);
-            CloseHandle(pi.hProcess);
-            CloseHandle(pi.hThread);
-        }
-    }
-};
-
 bool starts(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
 
-// Lets the program run to its end, answering its windows; `special` may act on a window
-// first (take its picture, press another button) and returns true when it answered it.
-void run_to_end(const Program& p, DWORD timeout_ms, const std::function<bool(HWND, const std::string&)>& special) {
-    const DWORD pid = p.pi.dwProcessId, start = GetTickCount();
-    while (p.running() && GetTickCount() - start < timeout_ms) {
-        const std::vector<HWND> windows = qvh::top_windows_of(pid);
-        bool answered = false;
-        if (special)
-            for (HWND w : windows)
-                if (special(w, qvh::window_text(w))) {
-                    answered = true;
-                    break;
-                }
-        if (!answered) answered = !qvh::answer_waiting_window(windows).empty();
-        Sleep(answered ? 150 : 50);
-    }
-}
-
 void run_suite(const std::string& dir) {
-    Program p;
-    if (!p.start(dir + "\\Test_Quorvale.exe")) {
+    qvh::Process p(dir + "\\Test_Quorvale.exe");
+    if (!p.started()) {
         std::printf("cannot start Test_Quorvale.exe\n");
         return;
     }
-    const DWORD pid = p.pi.dwProcessId;
+    const DWORD pid = p.pid();
     int attention_seen = 0;
     auto special = [&](HWND w, const std::string& caption) {
         if (caption.find("(Insert ") != std::string::npos) save_picture(w, "insert");
@@ -136,16 +100,16 @@ void run_suite(const std::string& dir) {
                     save_picture(m, "window_message");
         return false;
     };
-    run_to_end(p, 600000, special);
+    p.run_with_person(special, 600000);
 }
 
 void run_calverin(const std::string& dir) {
-    Program p;
-    if (!p.start(dir + "\\Calverin.exe")) {
+    qvh::Process p(dir + "\\Calverin.exe");
+    if (!p.started()) {
         std::printf("cannot start Calverin.exe\n");
         return;
     }
-    const DWORD pid = p.pi.dwProcessId;
+    const DWORD pid = p.pid();
     HWND dlg = nullptr;
     for (DWORD start = GetTickCount(); !dlg && GetTickCount() - start < 30000; Sleep(50)) {
         auto w = qvh::top_windows_of(pid, "DateTime picker demo");
@@ -164,7 +128,7 @@ void run_calverin(const std::string& dir) {
         if (qvh::get_text(dlg, 3134).rfind("Selected date: ", 0) == 0) break;
     save_picture(dlg, "calverin");
     qvh::press_escape(dlg);
-    run_to_end(p, 120000, nullptr);
+    p.run_with_person(nullptr, 120000);
 }
 
 }  // namespace

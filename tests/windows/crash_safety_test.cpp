@@ -11,9 +11,12 @@
 #include <sstream>
 #include <string>
 
+#include "files.h"
 #include "quorvale_client.h"
 
 namespace {
+
+using qvf::read_file;
 
 using qvkit::DynStr;
 
@@ -39,13 +42,6 @@ constexpr char kLog[] = "Crash_Log.Txt";
         *returned = i;
     }
 }();
-
-std::string read_file(const char* name) {
-    std::ifstream f(name, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
 
 TEST(CrashSafety, EveryReturnedCallIsInTheLogWholeAndOnce) {
     HANDLE map = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(LONG), kMapping);

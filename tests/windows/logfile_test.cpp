@@ -7,19 +7,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "files.h"
 #include "harness.h"
 #include "quorvale_client.h"
 
 namespace {
 
-using qvkit::DynStr;
+using qvf::read_file;
 
-std::string read_file(const char* name) {
-    std::ifstream f(name, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
+using qvkit::DynStr;
 
 TEST(LogFile, StartsWithTheHeaderAndAppends) {
     DeleteFileA("Quorvale_Log.Txt");

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "files.h"
 #include "client_steps.h"
 #include "harness.h"
 #include "keymaker/generator.h"
@@ -27,19 +28,11 @@ extern "C" __declspec(dllexport) pb_str __stdcall MAKEKEYT(pb_str* file_name, pb
 
 namespace {
 
+using qvf::read_file;
+using qvf::write_file;
+
 using namespace qvkit;
 using namespace qvs;
-
-std::string read_file(const std::string& name) {
-    std::ifstream f(name, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-void write_file(const std::string& name, const std::string& text) {
-    std::ofstream(name, std::ios::binary) << text;
-}
 
 // The declaration file of the example program, copied into the working directory.
 void copy_example_file() {

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -304,5 +305,69 @@ inline std::string answer_waiting_window(const std::vector<HWND>& windows) {
     }
     return {};
 }
+
+// ---- a program of its own -------------------------------------------------------------
+
+// A program started as a person starts it, in a working directory; ended, if still running,
+// when this goes.
+class Process {
+public:
+    explicit Process(const std::string& exe_path, const std::string& dir = {}) {
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        std::string cmd = "\"" + exe_path + "\"";
+        started_ = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                  dir.empty() ? nullptr : dir.c_str(), &si, &pi_) != 0;
+    }
+    ~Process() {
+        if (!started_) return;
+        if (running()) TerminateProcess(pi_.hProcess, 9);
+        CloseHandle(pi_.hProcess);
+        CloseHandle(pi_.hThread);
+    }
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    bool started() const { return started_; }
+    DWORD pid() const { return pi_.dwProcessId; }
+    bool running() const { return started_ && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT; }
+    // The exit code, or -1 when the program did not end in time (it is ended then).
+    long wait(DWORD timeout_ms) {
+        if (!started_) return -1;
+        if (WaitForSingleObject(pi_.hProcess, timeout_ms) != WAIT_OBJECT_0) {
+            TerminateProcess(pi_.hProcess, 9);
+            WaitForSingleObject(pi_.hProcess, 5000);
+            return -1;
+        }
+        DWORD code = 0;
+        GetExitCodeProcess(pi_.hProcess, &code);
+        return long(code);
+    }
+    // A person lets the program run to its end: `before` sees every window of a turn first (to
+    // read it or work it) and returns true when it answered one itself; the other waiting
+    // windows are answered as answer_waiting_window does. The exit code, or -1 when the
+    // program did not end in time.
+    long run_with_person(const std::function<bool(HWND, const std::string&)>& before, DWORD timeout_ms) {
+        const DWORD start = GetTickCount();
+        while (running() && GetTickCount() - start < timeout_ms) {
+            // One look at the screen per turn: what `before` saw is what gets answered.
+            const std::vector<HWND> windows = top_windows_of(pid());
+            bool answered = false;
+            if (before)
+                for (HWND w : windows)
+                    if (before(w, window_text(w))) {
+                        answered = true;
+                        break;
+                    }
+            if (!answered) answered = !answer_waiting_window(windows).empty();
+            Sleep(answered ? 100 : 40);
+        }
+        return wait(1000);
+    }
+
+private:
+    PROCESS_INFORMATION pi_{};
+    bool started_ = false;
+};
 
 }  // namespace qvh

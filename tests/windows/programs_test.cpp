@@ -17,10 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "files.h"
+#include "client_steps.h"
 #include "person.h"
 #include "quorvale_client.h"
 
 namespace {
+
+using qvf::read_file;
+using qvf::write_file;
+using qvf::lines_of;
 
 constexpr DWORD kProgramMs = 240000;  // a whole run, windows answered
 
@@ -29,29 +35,6 @@ std::string bin_dir() {
     GetModuleFileNameA(nullptr, self, MAX_PATH);
     std::string dir = self;
     return dir.substr(0, dir.find_last_of('\\'));
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-void write_file(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        out.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return out;
 }
 
 // A fresh working directory under the test's own, holding the program's declaration file and,
@@ -69,62 +52,13 @@ std::string fresh_dir(const std::string& name, const std::string& declarations, 
     return dir;
 }
 
-class Program {
+// A program of the build, started in a working directory of the test.
+class Program : public qvh::Process {
 public:
-    Program(const std::string& exe, const std::string& dir) {
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
-        std::string cmd = "\"" + bin_dir() + "\\" + exe + "\"";
-        started_ = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi_) != 0;
-    }
-    ~Program() {
-        if (!started_) return;
-        if (running()) TerminateProcess(pi_.hProcess, 9);
-        CloseHandle(pi_.hProcess);
-        CloseHandle(pi_.hThread);
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    bool started() const { return started_; }
-    DWORD pid() const { return pi_.dwProcessId; }
-    bool running() const { return started_ && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT; }
-    // The exit code, or -1 when the program did not end in time (it is ended then).
-    long wait(DWORD timeout_ms) {
-        if (!started_) return -1;
-        if (WaitForSingleObject(pi_.hProcess, timeout_ms) != WAIT_OBJECT_0) {
-            TerminateProcess(pi_.hProcess, 9);
-            WaitForSingleObject(pi_.hProcess, 5000);
-            return -1;
-        }
-        DWORD code = 0;
-        GetExitCodeProcess(pi_.hProcess, &code);
-        return long(code);
-    }
-    // A person lets the program run to its end: `before` sees every window of a turn first (to
-    // read it or work it) and returns true when it answered one itself. The exit code, or -1
-    // when the program did not end in time.
+    Program(const std::string& exe, const std::string& dir) : Process(bin_dir() + "\\" + exe, dir) {}
     long run_with_person(const std::function<bool(HWND, const std::string&)>& before, DWORD timeout_ms = kProgramMs) {
-        const DWORD start = GetTickCount();
-        while (running() && GetTickCount() - start < timeout_ms) {
-            // One look at the screen per turn: what `before` saw is what gets answered.
-            const std::vector<HWND> windows = qvh::top_windows_of(pid());
-            bool answered = false;
-            if (before)
-                for (HWND w : windows)
-                    if (before(w, qvh::window_text(w))) {
-                        answered = true;
-                        break;
-                    }
-            if (!answered) answered = !qvh::answer_waiting_window(windows).empty();
-            Sleep(answered ? 100 : 40);
-        }
-        return wait(1000);
+        return Process::run_with_person(before, timeout_ms);
     }
-
-private:
-    PROCESS_INFORMATION pi_{};
-    bool started_ = false;
 };
 
 // Each expected line appears, in this order (other lines may stand between them).
@@ -522,12 +456,6 @@ std::string window_message_of(DWORD pid) {
     return w.empty() ? std::string() : qvh::get_text(w.front(), qvh::kWindowMessageEdit);
 }
 
-// A key pressed on a control, as the keyboard sends it.
-void press_key(HWND control, WPARAM key) {
-    PostMessageA(control, WM_KEYDOWN, key, 1);
-    PostMessageA(control, WM_KEYUP, key, 0xC0000001);
-}
-
 TEST(Calverin, APickedDateShowsAndClosingTracesTheNotificationRecord) {
     const std::string dir = fresh_dir("calverin", source_file("timedemo\\TimeKeyT.Txt"), "");
     Program p("Calverin.exe", dir);
@@ -543,7 +471,7 @@ TEST(Calverin, APickedDateShowsAndClosingTracesTheNotificationRecord) {
     RECT r{};
     GetClientRect(date, &r);
     qvh::post_click(date, POINT{r.right / 3, r.bottom / 2}, false);
-    press_key(date, VK_UP);
+    qvs::press_key(date, VK_UP);
     // The label is set while we read it: read until it shows the selection.
     static const std::regex selected("Selected date: [^\r]+\rSelected time: ([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]");
     std::string label;
@@ -555,7 +483,7 @@ TEST(Calverin, APickedDateShowsAndClosingTracesTheNotificationRecord) {
 
     // Esc closes the dialog and runs the trace; the person answers its windows and reads the
     // Window Message at the last stop.
-    press_key(date, VK_ESCAPE);
+    qvs::press_key(date, VK_ESCAPE);
     std::string seen;
     const long code = p.run_with_person([&](HWND, const std::string& caption) {
         if (caption == "DebugL Attention wait") seen = window_message_of(p.pid());
