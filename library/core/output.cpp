@@ -23,17 +23,16 @@ size_t count_line_ends(std::string_view s) {
 
 // User setting, error, option, the export's own bit, then the switch.
 bool window_wanted(uint32_t a) {
-    return first_rule(a,
-                      {{0x60, true, true}, {0x40, false, false}, {0x10, false, true}, {0xC, true, true},
-                       {0x8, false, false}, {0x2, false, true}, {0x1, false, true}},
-                      false);
+    static constexpr BitRule kRules[] = {{0x60, true, true}, {0x40, false, false}, {0x10, false, true},
+                                         {0xC, true, true},  {0x8, false, false},  {0x2, false, true},
+                                         {0x1, false, true}};
+    return first_rule(a, kRules, false);
 }
 
 bool file_wanted(uint32_t st) {
-    return first_rule(st,
-                      {{0x60, true, true}, {0x40, false, false}, {0x10, false, true}, {0xC, true, true},
-                       {0x8, false, false}, {0x1, false, true}},
-                      false);
+    static constexpr BitRule kRules[] = {{0x60, true, true}, {0x40, false, false}, {0x10, false, true},
+                                         {0xC, true, true},  {0x8, false, false},  {0x1, false, true}};
+    return first_rule(st, kRules, false);
 }
 
 }  // namespace

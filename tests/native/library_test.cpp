@@ -1,6 +1,8 @@
 // Start-up, configuration, registration, DEBUGL, the output routine and the switch exports.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "library_fixture.h"
 
@@ -105,6 +107,37 @@ TEST_F(LibraryTest, RegistrationGrowsTableAndKeepsControlCharactersVisible) {
     debugl("-W", "A<0D>B", "");
     debugl("-W", " a<0D>b", "");
     EXPECT_EQ(lib.gettotflow(), 14);
+}
+
+// The index finds every label at its row through many growths: labels of every length up to
+// 40 bytes, labels that differ in one byte at any position or only in case, and the empty one.
+TEST(FlowTableIndex, EveryLabelAtItsRowInRegistrationOrder) {
+    FlowTable t;
+    std::vector<std::string> labels;
+    for (size_t n = 0; n <= 40; ++n)
+        for (size_t at = 0; at < std::max<size_t>(n, 1); ++at)
+            for (char c : {'a', 'A', 'b', '\x01', '\xFF'}) {
+                std::string s(n, 'a');
+                if (n > 0) s[at] = c;
+                labels.push_back(s);
+            }
+    for (int i = 0; i < 20000; ++i) labels.push_back("label_" + std::to_string(i * 7919));
+    std::sort(labels.begin(), labels.end());
+    labels.erase(std::unique(labels.begin(), labels.end()), labels.end());
+    std::shuffle(labels.begin(), labels.end(), std::mt19937(12));
+
+    for (size_t i = 0; i < labels.size(); ++i) {
+        ASSERT_EQ(t.find(labels[i]), 0) << i;
+        ASSERT_EQ(t.append(labels[i]), int32_t(i + 1));
+    }
+    EXPECT_EQ(t.count(), int32_t(labels.size()));
+    for (size_t i = 0; i < labels.size(); ++i) {
+        ASSERT_EQ(t.find(labels[i]), int32_t(i + 1)) << i;
+        ASSERT_EQ(t.label(int32_t(i + 1)), labels[i]);
+    }
+    // Not registered: found nowhere.
+    for (const char* missing : {"label_-1", "LABEL_0", "label_0 ", " label_0", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"})
+        EXPECT_EQ(t.find(missing), 0) << missing;
 }
 
 TEST_F(LibraryTest, SwitchesAreCopiedIntoRowsAtRegistration) {
