@@ -102,21 +102,25 @@ if [ "$what" != native ]; then
   echo "=== windows: Google Benchmark sources"
   if fetch_gbench && src=$(gbench_source); then
     echo "using $src"
-    echo "=== windows: configure and build winmsg_bench ($QV_WIN_BUILD)"
+    programs=()
+    for f in "$QV_ROOT"/benchmarks/windows/*.cpp; do programs+=("$(basename "$f" .cpp)"); done
+    echo "=== windows: configure and build ${programs[*]} ($QV_WIN_BUILD)"
     if cmake --no-warn-unused-cli -S "$QV_ROOT" -B "$QV_WIN_BUILD" -G "Unix Makefiles" \
          -DCMAKE_TOOLCHAIN_FILE="$QV_ROOT/cmake/mingw-i686.cmake" \
          -DQV_WIN_BENCHMARKS=ON -DQV_GBENCH_SOURCE_DIR="$src" >/dev/null &&
-       cmake --build "$QV_WIN_BUILD" -j"$QV_JOBS" --target winmsg_bench; then
-      run_dir=$QV_WIN_BUILD/benchrun/winmsg_bench
-      # A fresh directory: no Quorvale.Cfg may change the library's settings.
-      rm -rf "$run_dir" && mkdir -p "$run_dir"
-      echo "=== windows: Window Message benchmark under Wine"
+       cmake --build "$QV_WIN_BUILD" -j"$QV_JOBS" --target "${programs[@]}"; then
       if qv_start_xvfb && qv_start_wine; then
-        (cd "$run_dir" && timeout --kill-after=10 "$QV_BENCH_TIMEOUT" \
-          "$QV_ROOT/cmake/wine-run.sh" "$QV_WIN_BUILD/bin/winmsg_bench.exe" --benchmark_color=false "$@")
-        rc=$?
-        if [ $rc = 124 ] || [ $rc = 137 ]; then echo "winmsg_bench.exe did not finish within $QV_BENCH_TIMEOUT s" >&2; fi
-        [ $rc = 0 ] || failed+=("windows benchmark (exit code $rc)")
+        for program in "${programs[@]}"; do
+          run_dir=$QV_WIN_BUILD/benchrun/$program
+          # A fresh directory: no Quorvale.Cfg may change the library's settings, no old log.
+          rm -rf "$run_dir" && mkdir -p "$run_dir"
+          echo "=== windows: $program under Wine"
+          (cd "$run_dir" && timeout --kill-after=10 "$QV_BENCH_TIMEOUT" \
+            "$QV_ROOT/cmake/wine-run.sh" "$QV_WIN_BUILD/bin/$program.exe" --benchmark_color=false "$@")
+          rc=$?
+          if [ $rc = 124 ] || [ $rc = 137 ]; then echo "$program.exe did not finish within $QV_BENCH_TIMEOUT s" >&2; fi
+          [ $rc = 0 ] || failed+=("windows benchmark $program (exit code $rc)")
+        done
       else
         failed+=("wine start")
       fi

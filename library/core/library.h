@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "arrays/string_array.h"
+#include "core/log_file.h"
 #include "core/ui.h"
 #include "core/variant.h"
 
@@ -144,6 +145,9 @@ public:
     explicit Library(Ui& ui);
 
     LibraryState& state() { return s_; }
+    // The port the log file is written through (the C library's until one is given); it must
+    // outlive the library.
+    void set_log_file(LogFile& f) { log_file_ = &f; }
     const LibraryState& state() const { return s_; }
     Ui& ui() { return ui_; }
 
@@ -262,6 +266,8 @@ private:
     void grow_file_capacity();
     LibraryState s_;
     Ui& ui_;
+    StdioLogFile stdio_log_file_;
+    LogFile* log_file_ = &stdio_log_file_;
     // What the Window Message control shows, so that only the change is handed over.
     int32_t show_winmsg(bool incremental, size_t dropped);
     int32_t send_winmsg(const std::string& text, bool incremental, size_t dropped, size_t appended);

@@ -155,10 +155,8 @@ int32_t Library::write_file(const std::vector<std::string>& lines) {
         entry = s_.started_names.size() - 1;
     }
 
-    auto report = [&](const char* what) {
-        see_message_box("Error on write file:" + name + "\r\nType error:" + what + " (" +
-                            std::to_string(errno) + ") " + std::strerror(errno),
-                        "Error_Write_file");
+    auto report = [&](const LogFile::Failure& f) {
+        see_message_box("Error on write file:" + name + "\r\nType error:" + f.step + " " + f.detail, "Error_Write_file");
         return 0;
     };
 
@@ -177,17 +175,29 @@ int32_t Library::write_file(const std::vector<std::string>& lines) {
     // A batch whose last line has no line end would run on into the next batch's first line.
     if (last > 0 && !batch.ends_with("\r\n")) batch += "\r\n";
 
-    errno = 0;
-    std::FILE* f = std::fopen(name.c_str(), first ? "wb" : "ab");
-    if (!f) return report(first ? "create" : "open");
-    if (first) s_.started_flags[entry] = 1;
-    std::setvbuf(f, nullptr, _IONBF, 0);  // the batch goes to the system in one write
-    if (!batch.empty() && std::fwrite(batch.data(), 1, batch.size(), f) != batch.size()) {
-        std::fclose(f);
-        return report("write");
-    }
-    if (std::fclose(f) != 0) return report("close");
+    const auto failure = log_file_->write_batch(name, first, batch);
+    // Started once the file was created, even when writing to it failed after that.
+    if (first && !(failure && std::string_view(failure->step) == "create")) s_.started_flags[entry] = 1;
+    if (failure) return report(*failure);
     return 1;
+}
+
+std::optional<LogFile::Failure> StdioLogFile::write_batch(const std::string& name, bool create,
+                                                          std::string_view bytes) {
+    auto failure = [](const char* step) {
+        return Failure{step, "(" + std::to_string(errno) + ") " + std::strerror(errno)};
+    };
+    errno = 0;
+    std::FILE* f = std::fopen(name.c_str(), create ? "wb" : "ab");
+    if (!f) return failure(create ? "create" : "open");
+    std::setvbuf(f, nullptr, _IONBF, 0);  // the batch goes to the system in one write
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
+        auto f_write = failure("write");
+        std::fclose(f);
+        return f_write;
+    }
+    if (std::fclose(f) != 0) return failure("close");
+    return std::nullopt;
 }
 
 
