@@ -78,8 +78,9 @@ void DebugCall::add_wrapped(std::string text) {
 void DebugCall::add_wrapped(std::initializer_list<std::string_view> pieces) {
     size_t n = 0;
     for (std::string_view p : pieces) n += p.size();
-    // One allocation for the line and its CR LF.
-    std::string text(n + 2, '\r');
+    // One buffer for the line and its CR LF, most often one a finished call left.
+    std::string text = lib_.take_line_buffer();
+    text.assign(n + 2, '\r');
     char* out = text.data();
     for (std::string_view p : pieces) {
         if (!p.empty()) std::memcpy(out, p.data(), p.size());

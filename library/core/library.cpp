@@ -157,10 +157,6 @@ void Library::first_call_init(const std::string& config_path) {
     if (!text.empty()) apply_config_text(text);
 }
 
-void Library::startup_check() {
-    if (!s_.initialised) first_call_init();
-}
-
 void Library::apply_config_text(const std::string& text) {
     struct NumKey {
         const char* name;

@@ -153,7 +153,9 @@ public:
 
     // Start-up.
     void first_call_init(const std::string& config_path = "Quorvale.Cfg");
-    void startup_check();
+    void startup_check() {
+        if (!s_.initialised) first_call_init();
+    }
     void apply_config_text(const std::string& text);
 
     // Registration and the row builder.
@@ -161,10 +163,23 @@ public:
     void build_rows(StringArray& table) const;
     std::string status_text(int32_t code) const;
 
-    // An empty list for a debug call's lines, and its return when the call is done: most calls
-    // then reuse the last call's list instead of allocating one (a long dump's is let go).
+    // An empty list for a debug call's lines, and its return when the call is done, with the
+    // strings of its lines: most calls then reuse the last call's list and line buffers instead
+    // of allocating them (a long dump's are let go).
     std::vector<std::string> take_line_list() { return std::exchange(spare_lines_, {}); }
+    std::string take_line_buffer() {
+        if (spare_buffers_.empty()) return {};
+        std::string s = std::move(spare_buffers_.back());
+        spare_buffers_.pop_back();
+        return s;
+    }
     void give_back_line_list(std::vector<std::string>&& lines) {
+        for (auto& l : lines)
+            if (spare_buffers_.size() < kSpareBuffers && l.capacity() > std::string().capacity() &&
+                l.capacity() <= kSpareBufferMax) {
+                l.clear();
+                spare_buffers_.push_back(std::move(l));
+            }
         lines.clear();
         if (lines.capacity() <= 64 && lines.capacity() > spare_lines_.capacity()) spare_lines_ = std::move(lines);
     }
@@ -274,7 +289,13 @@ private:
     bool winmsg_in_sync_ = false;
     size_t winmsg_kept_ = 0;        // length of the text the control was last given
     size_t winmsg_line_ends_ = 0;   // CR LF pairs in the Window Message text
+    static constexpr size_t kSpareBuffers = 8, kSpareBufferMax = 4096;
     std::vector<std::string> spare_lines_;
+    std::vector<std::string> spare_buffers_ = [] {
+        std::vector<std::string> v;
+        v.reserve(kSpareBuffers);
+        return v;
+    }();
     bool attention_guard_ = false;
     bool insert_guard_ = false;
     VirtualList* active_list_ = nullptr;

@@ -98,7 +98,7 @@ int32_t Library::output(const std::vector<std::string>& lines) {
         bool incremental = winmsg_in_sync_ && !t.lost_shown();
         result = show_winmsg(incremental, kept_before - winmsg_kept_);
     }
-    write_file(lines);
+    if (file_wanted(s_.flow.record(s_.current).state)) write_file(lines);
     return result;
 }
 
