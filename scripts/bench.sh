@@ -1,20 +1,20 @@
 #!/usr/bin/env bash
-# Benchmarks: the native benchmark of the core, then the Window Message benchmark of
-# QUORVALE.DLL under Wine.
+# Benchmarks: the native benchmarks of the core, then every Windows benchmark program of
+# QUORVALE.DLL (benchmarks/windows/*.cpp: the Window Message, the log file) under Wine.
 #
 #   bash scripts/bench.sh [native|windows] [Google Benchmark flags for the programs...]
 #
 # Google Benchmark for the 32-bit Windows build is not packaged; it is built from Debian's
-# source package, fetched once into build/gbench. The Windows benchmark builds in a tree of its
-# own (build/win-bench) with its own Wine prefix, so that it leaves the test tree build/win and
-# its wineserver alone.
+# source package, fetched once into build/gbench. The Windows benchmarks build in a tree of
+# their own (build/win-bench) with its own Wine prefix, so that they leave the test tree
+# build/win and its wineserver alone; each program runs in a fresh directory.
 #
 # Environment:
 #   QV_BENCH_BUILD   Windows build tree of the benchmark (default build/win-bench)
 #   QV_WINEPREFIX    Wine prefix (default <tree>/wineprefix)
-#   QV_BENCH_TIMEOUT seconds before the Windows benchmark is stopped (default 7200; a whole
-#                    run takes about 75 minutes under Wine through qemu, most of it in the runs
-#                    with the Window Message open on the desktop)
+#   QV_BENCH_TIMEOUT seconds before one Windows benchmark program is stopped (default 3600;
+#                    with 32-bit Wine running natively both programs take about a minute,
+#                    through qemu many times that)
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # shellcheck source=apt_sources.sh
@@ -26,7 +26,7 @@ case "${1:-}" in
 esac
 QV_WIN_BUILD=${QV_BENCH_BUILD:-$QV_ROOT/build/win-bench}
 QV_GBENCH_DIR=$QV_ROOT/build/gbench
-QV_BENCH_TIMEOUT=${QV_BENCH_TIMEOUT:-7200}
+QV_BENCH_TIMEOUT=${QV_BENCH_TIMEOUT:-3600}
 
 bash "$QV_ROOT/scripts/setup.sh" || exit 1
 

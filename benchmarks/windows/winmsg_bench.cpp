@@ -2,8 +2,8 @@
 //
 // BM_WindowMessage_EmptyThenFull: the Window Message text only grows within a process, so a
 // fresh process of this program times visible one-line calls into the almost empty window
-// (its first calls), fills the window to its limits, and times the same calls into the full
-// one. Each call is followed by a paint of the window, timed on its own, as the client's
+// (its first calls), fills the window with the same calls up to its 990 line ends, and times
+// the same calls into the full one. Each call is followed by a paint of the window, timed on its own, as the client's
 // message loop would do it. The benchmark starts kEmptyFullRuns such processes one after the
 // other, so that a busy moment of the machine spoils one of them only; the counters are the
 // medians over the processes of each process's medians:
@@ -177,7 +177,13 @@ EmptyFullResult measure_empty_then_full() {
     if (!edit) return r.error = 1, r;
     if (shown_text(window).line_ends > 2) return r.error = 2, r;
     const PhaseTimes empty = visible_calls(window, kEmptyFullCalls);
-    fill_window_message();
+    // Full of the same calls: each leaves its line and a blank line.
+    for (int i = 0; i < int(kLineEnds) / 2; ++i) {
+        DynStr o("-W"), l("WinMsgBench"), t(message_of(1));
+        DEBUGL(o.ref(), l.ref(), t.ref());
+        if (i % kPumpEvery == 0) pump_messages();
+    }
+    pump_messages();
     const PhaseTimes full = visible_calls(window, kEmptyFullCalls);
     r.empty_call = median(empty.call_us);
     r.full_call = median(full.call_us);

@@ -64,17 +64,6 @@ std::vector<std::string> wrap_message(std::string_view text, int32_t line_width)
     return lines;
 }
 
-void DebugCall::add_wrapped(std::string text) {
-    const int32_t w = lib_.state().line_width;
-    if (w <= 14 || text.size() <= size_t(w)) {
-        // The common case: one line, and the text is that line.
-        text.append("\r\n");
-        lines_.push_back(std::move(text));
-        return;
-    }
-    for (auto& l : wrap_message(text, w)) lines_.push_back(std::move(l));
-}
-
 void DebugCall::add_wrapped(std::initializer_list<std::string_view> pieces) {
     size_t n = 0;
     for (std::string_view p : pieces) n += p.size();

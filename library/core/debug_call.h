@@ -47,10 +47,8 @@ public:
 
     // Message lines, sent as they are (each carries its own CR LF where it has one).
     void add(std::string line) { lines_.push_back(std::move(line)); }
-    // A line wrapped at the line width: continuation lines are indented by 12 blanks and every
-    // piece ends with CR LF.
-    void add_wrapped(std::string text);
-    // The same for the text the pieces make together.
+    // The line the pieces make together, wrapped at the line width: continuation lines are
+    // indented by 12 blanks and every piece ends with CR LF.
     void add_wrapped(std::initializer_list<std::string_view> pieces);
     std::vector<std::string>& lines() { return lines_; }
 

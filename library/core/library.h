@@ -145,11 +145,11 @@ public:
     explicit Library(Ui& ui);
 
     LibraryState& state() { return s_; }
+    const LibraryState& state() const { return s_; }
+    Ui& ui() { return ui_; }
     // The port the log file is written through (the C library's until one is given); it must
     // outlive the library.
     void set_log_file(LogFile& f) { log_file_ = &f; }
-    const LibraryState& state() const { return s_; }
-    Ui& ui() { return ui_; }
 
     // Start-up.
     void first_call_init(const std::string& config_path = "Quorvale.Cfg");
