@@ -1,5 +1,5 @@
 // The STR, right-aligned and grouped forms of any finite 80-bit value, with any digit count,
-// width and mask.
+// width and mask; the quick forms of whole numbers and options texts against the general ones.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cfloat>
@@ -36,6 +36,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string g = qv::grouped(v, mask);
         QV_FUZZ_CHECK(!g.empty());
     }
-    (void)qv::grouped(v, in.ConsumeRemainingBytesAsString());
+    const std::string rest = in.ConsumeRemainingBytesAsString();
+    (void)qv::grouped(v, rest);
+
+    // The forms registration and the message lines take on every call agree with the general ones.
+    const int32_t whole = static_cast<int32_t>(static_cast<uint32_t>(mantissa));
+    std::string appended;
+    qv::append_str(appended, whole);
+    QV_FUZZ_CHECK(appended == qv::str_form(whole));
+    QV_FUZZ_CHECK(qv::has_control_chars(rest) == (qv::tradhex(rest) != rest));
+    std::string options = rest;
+    qv::upper_without_blanks(options);
+    QV_FUZZ_CHECK(options == qv::remove_blanks(qv::upper(rest)));
     return 0;
 }

@@ -1,20 +1,20 @@
 #!/usr/bin/env bash
-# Benchmarks: the native benchmark of the core, then the Window Message benchmark of
-# QUORVALE.DLL under Wine.
+# Benchmarks: the native benchmarks of the core, then every Windows benchmark program of
+# QUORVALE.DLL (benchmarks/windows/*.cpp: the Window Message, the log file) under Wine.
 #
 #   bash scripts/bench.sh [native|windows] [Google Benchmark flags for the programs...]
 #
 # Google Benchmark for the 32-bit Windows build is not packaged; it is built from Debian's
-# source package, fetched once into build/gbench. The Windows benchmark builds in a tree of its
-# own (build/win-bench) with its own Wine prefix, so that it leaves the test tree build/win and
-# its wineserver alone.
+# source package, fetched once into build/gbench. The Windows benchmarks build in a tree of
+# their own (build/win-bench) with its own Wine prefix, so that they leave the test tree
+# build/win and its wineserver alone; each program runs in a fresh directory.
 #
 # Environment:
 #   QV_BENCH_BUILD   Windows build tree of the benchmark (default build/win-bench)
 #   QV_WINEPREFIX    Wine prefix (default <tree>/wineprefix)
-#   QV_BENCH_TIMEOUT seconds before the Windows benchmark is stopped (default 7200; a whole
-#                    run takes about 75 minutes under Wine through qemu, most of it in the runs
-#                    with the Window Message open on the desktop)
+#   QV_BENCH_TIMEOUT seconds before one Windows benchmark program is stopped (default 3600;
+#                    with 32-bit Wine running natively both programs take about a minute,
+#                    through qemu many times that)
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # shellcheck source=apt_sources.sh
@@ -26,7 +26,7 @@ case "${1:-}" in
 esac
 QV_WIN_BUILD=${QV_BENCH_BUILD:-$QV_ROOT/build/win-bench}
 QV_GBENCH_DIR=$QV_ROOT/build/gbench
-QV_BENCH_TIMEOUT=${QV_BENCH_TIMEOUT:-7200}
+QV_BENCH_TIMEOUT=${QV_BENCH_TIMEOUT:-3600}
 
 bash "$QV_ROOT/scripts/setup.sh" || exit 1
 
@@ -102,21 +102,25 @@ if [ "$what" != native ]; then
   echo "=== windows: Google Benchmark sources"
   if fetch_gbench && src=$(gbench_source); then
     echo "using $src"
-    echo "=== windows: configure and build winmsg_bench ($QV_WIN_BUILD)"
+    programs=()
+    for f in "$QV_ROOT"/benchmarks/windows/*.cpp; do programs+=("$(basename "$f" .cpp)"); done
+    echo "=== windows: configure and build ${programs[*]} ($QV_WIN_BUILD)"
     if cmake --no-warn-unused-cli -S "$QV_ROOT" -B "$QV_WIN_BUILD" -G "Unix Makefiles" \
          -DCMAKE_TOOLCHAIN_FILE="$QV_ROOT/cmake/mingw-i686.cmake" \
          -DQV_WIN_BENCHMARKS=ON -DQV_GBENCH_SOURCE_DIR="$src" >/dev/null &&
-       cmake --build "$QV_WIN_BUILD" -j"$QV_JOBS" --target winmsg_bench; then
-      run_dir=$QV_WIN_BUILD/benchrun/winmsg_bench
-      # A fresh directory: no Quorvale.Cfg may change the library's settings.
-      rm -rf "$run_dir" && mkdir -p "$run_dir"
-      echo "=== windows: Window Message benchmark under Wine"
+       cmake --build "$QV_WIN_BUILD" -j"$QV_JOBS" --target "${programs[@]}"; then
       if qv_start_xvfb && qv_start_wine; then
-        (cd "$run_dir" && timeout --kill-after=10 "$QV_BENCH_TIMEOUT" \
-          "$QV_ROOT/cmake/wine-run.sh" "$QV_WIN_BUILD/bin/winmsg_bench.exe" --benchmark_color=false "$@")
-        rc=$?
-        if [ $rc = 124 ] || [ $rc = 137 ]; then echo "winmsg_bench.exe did not finish within $QV_BENCH_TIMEOUT s" >&2; fi
-        [ $rc = 0 ] || failed+=("windows benchmark (exit code $rc)")
+        for program in "${programs[@]}"; do
+          run_dir=$QV_WIN_BUILD/benchrun/$program
+          # A fresh directory: no Quorvale.Cfg may change the library's settings, no old log.
+          rm -rf "$run_dir" && mkdir -p "$run_dir"
+          echo "=== windows: $program under Wine"
+          (cd "$run_dir" && timeout --kill-after=10 "$QV_BENCH_TIMEOUT" \
+            "$QV_ROOT/cmake/wine-run.sh" "$QV_WIN_BUILD/bin/$program.exe" --benchmark_color=false "$@")
+          rc=$?
+          if [ $rc = 124 ] || [ $rc = 137 ]; then echo "$program.exe did not finish within $QV_BENCH_TIMEOUT s" >&2; fi
+          [ $rc = 0 ] || failed+=("windows benchmark $program (exit code $rc)")
+        done
       else
         failed+=("wine start")
       fi

@@ -1,8 +1,22 @@
-// Per-call cost of DEBUGL in QUORVALE.DLL when the Window Message is full: every call appends
-// its lines and drops as many from the head of the text, and the window's text control is
-// handed only that change. The WholeResend runs make the control show a foreign text before
-// each call, so that each call must send the whole text again: the cost the change-only
-// update saves. NoWindow ("-S") is the same call without any window output.
+// Per-call cost of DEBUGL in QUORVALE.DLL with the Window Message on the desktop.
+//
+// BM_WindowMessage_EmptyThenFull: the Window Message text only grows within a process, so a
+// fresh process of this program times visible one-line calls into the almost empty window
+// (its first calls), fills the window with the same calls up to its 990 line ends, and times
+// the same calls into the full one. Each call is followed by a paint of the window, timed on its own, as the client's
+// message loop would do it. The benchmark starts kEmptyFullRuns such processes one after the
+// other, so that a busy moment of the machine spoils one of them only; the counters are the
+// medians over the processes of each process's medians:
+//   empty_call_us, full_call_us, call_ratio     the DEBUGL call alone
+//   empty_paint_us, full_paint_us               the paint that follows it
+//   empty_total_us, full_total_us, total_ratio  call and paint together
+//   first_visible, line_count                   where the full text control stands at the end
+//
+// The other runs call into a full window (990 line ends): every call appends its lines and
+// drops as many from the head of the text, and the window's text control is handed only that
+// change. The WholeResend runs make the control show a foreign text before each call, so that
+// each call must send the whole text again: the cost the change-only update saves. NoWindow
+// ("-S") is the same call without any window output.
 //
 // Arguments: lines = message lines per call (1: a short message, 10: a long one that wraps);
 // minimized = 1 runs with the Window Message minimized (the control is updated but nothing of
@@ -15,15 +29,15 @@
 //                            the window output kept the text at its line limit)
 //   calls/s                  calls per second of timed time
 //
-// Calls per run: 5000, or QV_WINMSG_CALLS; the WholeResend runs time a 25th of them (after
-// untimed calls that push the fill out), since under Wine through an emulator each of their
-// calls takes about half a second.
+// Calls per run: 2000, or QV_WINMSG_CALLS; the WholeResend runs time a 25th of them (after
+// untimed calls that push the fill out), since each of their calls rebuilds the whole text.
 #include <benchmark/benchmark.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -37,7 +51,7 @@ namespace {
 int calls_per_run() {
     const char* v = std::getenv("QV_WINMSG_CALLS");
     int n = v ? std::atoi(v) : 0;
-    return n > 0 ? n : 5000;
+    return n > 0 ? n : 2000;
 }
 const int kCalls = calls_per_run();
 const int kResendCalls = std::max(1, kCalls / 25);
@@ -46,6 +60,8 @@ constexpr size_t kLineEnds = 990;   // line limit of the Window Message text
 // Under the 120000-character limit the text may start up to a line later (11999 characters).
 constexpr size_t kFullChars = 120000 - 12000;
 constexpr int kPumpEvery = 100;     // calls between two turns of the message loop
+constexpr int kEmptyFullCalls = 40;  // timed calls into the empty, then into the full window
+constexpr int kEmptyFullRuns = 5;    // processes that measure them
 
 // Nothing may stop the run: no Flow Access window at the first debug call, and no Flow Table
 // window from the master watchdog.
@@ -105,6 +121,161 @@ Shown shown_text(HWND window) {
     s.line_ends = lines > 0 ? size_t(lines - 1) : 0;
     return s;
 }
+
+double now_us() {
+    LARGE_INTEGER f, c;
+    QueryPerformanceFrequency(&f);
+    QueryPerformanceCounter(&c);
+    return double(c.QuadPart) * 1e6 / double(f.QuadPart);
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+struct PhaseTimes {
+    std::vector<double> call_us, paint_us, total_us;
+};
+
+// Visible one-line calls, each followed by the paint it causes.
+PhaseTimes visible_calls(HWND window, int calls) {
+    PhaseTimes t;
+    const std::string message = message_of(1);
+    for (int i = 0; i < calls; ++i) {
+        DynStr options("-W"), label("WinMsgBench"), text(message);
+        const double t0 = now_us();
+        benchmark::DoNotOptimize(DEBUGL(options.ref(), label.ref(), text.ref()));
+        const double t1 = now_us();
+        RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        const double t2 = now_us();
+        t.call_us.push_back(t1 - t0);
+        t.paint_us.push_back(t2 - t1);
+        t.total_us.push_back(t2 - t0);
+        pump_messages();
+    }
+    return t;
+}
+
+// What one process hands back to the benchmark.
+struct EmptyFullResult {
+    double empty_call, full_call, empty_paint, full_paint, empty_total, full_total;
+    double first_visible, line_count;
+    int32_t error;  // 0, or which check failed
+};
+constexpr char kChildVariable[] = "QV_WINMSG_EMPTY_FULL";
+
+EmptyFullResult measure_empty_then_full() {
+    EmptyFullResult r{};
+    quiet_library();
+    // The first call creates the window; it holds this call's line and its blank line.
+    DynStr options("-W"), label("WinMsgBench"), text(message_of(1));
+    DEBUGL(options.ref(), label.ref(), text.ref());
+    pump_messages();
+    HWND window = FindWindowA(nullptr, "Debug Power Basic:  Window Message");
+    HWND edit = window ? GetDlgItem(window, kWinMsgEdit) : nullptr;
+    if (!edit) return r.error = 1, r;
+    if (shown_text(window).line_ends > 2) return r.error = 2, r;
+    const PhaseTimes empty = visible_calls(window, kEmptyFullCalls);
+    // Full of the same calls: each leaves its line and a blank line.
+    for (int i = 0; i < int(kLineEnds) / 2; ++i) {
+        DynStr o("-W"), l("WinMsgBench"), t(message_of(1));
+        DEBUGL(o.ref(), l.ref(), t.ref());
+        if (i % kPumpEvery == 0) pump_messages();
+    }
+    pump_messages();
+    const PhaseTimes full = visible_calls(window, kEmptyFullCalls);
+    r.empty_call = median(empty.call_us);
+    r.full_call = median(full.call_us);
+    r.empty_paint = median(empty.paint_us);
+    r.full_paint = median(full.paint_us);
+    r.empty_total = median(empty.total_us);
+    r.full_total = median(full.total_us);
+    r.first_visible = double(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
+    r.line_count = double(SendMessageA(edit, EM_GETLINECOUNT, 0, 0));
+    if (shown_text(window).line_ends != kLineEnds) r.error = 3;
+    return r;
+}
+
+// A process started by the benchmark measures, leaves its result in the mapping named by the
+// variable and ends before the benchmark library starts.
+[[maybe_unused]] const bool kChild = [] {
+    char name[128];
+    if (!GetEnvironmentVariableA(kChildVariable, name, sizeof name)) return false;
+    HANDLE map = OpenFileMappingA(FILE_MAP_WRITE, FALSE, name);
+    void* view = map ? MapViewOfFile(map, FILE_MAP_WRITE, 0, 0, sizeof(EmptyFullResult)) : nullptr;
+    if (!view) ExitProcess(2);
+    EmptyFullResult r = measure_empty_then_full();
+    std::memcpy(view, &r, sizeof r);
+    ExitProcess(0);
+}();
+
+bool run_child(EmptyFullResult& out) {
+    const std::string name = "QuorvaleWinMsgBench" + std::to_string(GetCurrentProcessId());
+    HANDLE map = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(EmptyFullResult),
+                                    name.c_str());
+    if (!map) return false;
+    void* view = MapViewOfFile(map, FILE_MAP_WRITE, 0, 0, sizeof(EmptyFullResult));
+    bool ok = false;
+    if (view) {
+        EmptyFullResult unset{};
+        unset.error = -1;
+        std::memcpy(view, &unset, sizeof unset);
+        char self[MAX_PATH];
+        GetModuleFileNameA(nullptr, self, MAX_PATH);
+        SetEnvironmentVariableA(kChildVariable, name.c_str());
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        std::string command = std::string("\"") + self + "\"";
+        if (CreateProcessA(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+            if (WaitForSingleObject(pi.hProcess, 300000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 9);
+            CloseHandle(pi.hThread);
+            CloseHandle(pi.hProcess);
+            std::memcpy(&out, view, sizeof out);
+            ok = out.error == 0;
+        }
+        SetEnvironmentVariableA(kChildVariable, nullptr);
+        UnmapViewOfFile(view);
+    }
+    CloseHandle(map);
+    return ok;
+}
+
+void BM_WindowMessage_EmptyThenFull(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<EmptyFullResult> runs;
+        double seconds = 0;
+        for (int i = 0; i < kEmptyFullRuns; ++i) {
+            EmptyFullResult r{};
+            if (!run_child(r)) {
+                state.SkipWithError(r.error == 2   ? "the Window Message of a fresh process was not empty"
+                                    : r.error == 3 ? "the full Window Message is not at its line limit"
+                                                   : "a measuring process failed");
+                return;
+            }
+            runs.push_back(r);
+            seconds += (r.empty_total + r.full_total) * kEmptyFullCalls * 1e-6;
+        }
+        state.SetIterationTime(seconds);
+        auto over_runs = [&](auto field) {
+            std::vector<double> v;
+            for (const auto& r : runs) v.push_back(field(r));
+            return median(v);
+        };
+        state.counters["empty_call_us"] = over_runs([](const auto& r) { return r.empty_call; });
+        state.counters["full_call_us"] = over_runs([](const auto& r) { return r.full_call; });
+        state.counters["call_ratio"] = over_runs([](const auto& r) { return r.full_call / r.empty_call; });
+        state.counters["empty_paint_us"] = over_runs([](const auto& r) { return r.empty_paint; });
+        state.counters["full_paint_us"] = over_runs([](const auto& r) { return r.full_paint; });
+        state.counters["empty_total_us"] = over_runs([](const auto& r) { return r.empty_total; });
+        state.counters["full_total_us"] = over_runs([](const auto& r) { return r.full_total; });
+        state.counters["total_ratio"] = over_runs([](const auto& r) { return r.full_total / r.empty_total; });
+        state.counters["first_visible"] = runs.back().first_visible;
+        state.counters["line_count"] = runs.back().line_count;
+    }
+}
+BENCHMARK(BM_WindowMessage_EmptyThenFull)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 enum class Mode { Incremental, WholeResend, NoWindow };
 

@@ -17,7 +17,7 @@ namespace qv {
 namespace {
 
 // The STR form without its leading blank.
-void append_str(std::string& out, long double v) {
+void append_value(std::string& out, long double v) {
     const size_t at = out.size();
     append_str_form(out, v, 15);
     if (out[at] == ' ') out.erase(at, 1);
@@ -106,20 +106,20 @@ void append_numeric_value(std::string& out, const NumericKindInfo& k, const uint
             if (v > -kWholeDigits && v < kWholeDigits)
                 append_integer(out, v);
             else
-                append_str(out, static_cast<long double>(v));
+                append_value(out, static_cast<long double>(v));
             return;
         }
         case ValueRule::kSingle:
-            append_str(out, std::bit_cast<float>(uint32_t(little_endian_value(b))));
+            append_value(out, std::bit_cast<float>(uint32_t(little_endian_value(b))));
             return;
         case ValueRule::kDouble:
-            append_str(out, std::bit_cast<double>(little_endian_value(b)));
+            append_value(out, std::bit_cast<double>(little_endian_value(b)));
             return;
         case ValueRule::kExtended:
-            append_str(out, extended_value(b));
+            append_value(out, extended_value(b));
             return;
         case ValueRule::kScaled:
-            append_str(out, static_cast<long double>(std::bit_cast<int64_t>(little_endian_value(b))) / k.scale);
+            append_value(out, static_cast<long double>(std::bit_cast<int64_t>(little_endian_value(b))) / k.scale);
             return;
     }
 }
@@ -139,8 +139,8 @@ int32_t debug_array_numeric(Library& lib, NumericKind kind, std::string& options
     const std::string name = std::string("DebugA") + k.letter;
     DebugCall call(lib, options, label, name + "_err_label", k.status);
     if (call.label_empty())
-        return call.fail(call.label() + ":[error] : Must be different of  ( NULL   or   only Space )",
-                         "Label:" + call.label(), name + " Attention error");
+        return call.fail(std::string(call.label()) + ":[error] : Must be different of  ( NULL   or   only Space )",
+                         "Label:" + std::string(call.label()), name + " Attention error");
     call.set_attention("Label:" + label, name + " Attention wait");
 
     const ArrayDescriptor d = decode_descriptor(descriptor);

@@ -1,26 +1,44 @@
 // The debug-call protocol shared by every debug export.
 #include "core/debug_call.h"
 
+#include <cstring>
+
 #include "core/text_forms.h"
 
 namespace qv {
 
 DebugCall::DebugCall(Library& lib, std::string& options, const std::string& label, std::string_view error_label,
                      int32_t status)
-    : lib_(lib), status_(status) {
+    : lib_(lib), status_(status), lines_(lib.take_line_list()) {
     lib_.startup_check();
-    label_empty_ = remove_blanks(label).empty();
-    label_ = label_empty_ ? std::string(error_label) : label;
+    label_empty_ = label.find_first_not_of(' ') == std::string::npos;
+    // The error label is kept by the call: exports may build it for the call alone.
+    if (label_empty_) error_label_.assign(error_label);
+    label_ = label_empty_ ? std::string_view(error_label_) : std::string_view(label);
     lib_.register_call(options, label_);
     row_ = lib_.state().current;
 }
 
-FlowRecord& DebugCall::row() { return lib_.state().flow.record(row_); }
-
-int32_t DebugCall::count() { return row().count; }
+DebugCall::~DebugCall() { lib_.give_back_line_list(std::move(lines_)); }
 
 std::string DebugCall::counters(std::string_view separator) {
-    return str_form(row().count) + std::string(separator) + str_form(lib_.state().master_counter);
+    std::string out;
+    append_counters(out, separator);
+    return out;
+}
+
+void DebugCall::counters(CounterText& out) {
+    char* p = put_str(out.buf, row().count);
+    *p++ = ' ';
+    *p++ = '/';
+    p = put_str(p, lib_.state().master_counter);
+    out.size = size_t(p - out.buf);
+}
+
+void DebugCall::append_counters(std::string& out, std::string_view separator) {
+    append_str(out, row().count);
+    out.append(separator);
+    append_str(out, lib_.state().master_counter);
 }
 
 std::vector<std::string> wrap_message(std::string_view text, int32_t line_width) {
@@ -48,11 +66,25 @@ std::vector<std::string> wrap_message(std::string_view text, int32_t line_width)
     return lines;
 }
 
-void DebugCall::add_wrapped(std::string_view text) {
-    for (auto& l : wrap_message(text, lib_.state().line_width)) lines_.push_back(std::move(l));
+void DebugCall::add_wrapped(std::initializer_list<std::string_view> pieces) {
+    size_t n = 0;
+    for (std::string_view p : pieces) n += p.size();
+    // One buffer for the line and its CR LF, most often one a finished call left.
+    std::string text = lib_.take_line_buffer();
+    text.assign(n + 2, '\r');
+    char* out = text.data();
+    for (std::string_view p : pieces) {
+        if (!p.empty()) std::memcpy(out, p.data(), p.size());
+        out += p.size();
+    }
+    text[n + 1] = '\n';
+    const int32_t w = lib_.state().line_width;
+    if (w <= 14 || n <= size_t(w)) {
+        lines_.push_back(std::move(text));
+        return;
+    }
+    for (auto& l : wrap_message(std::string_view(text).substr(0, n), w)) lines_.push_back(std::move(l));
 }
-
-void DebugCall::set_status(int32_t code) { row().status = code; }
 
 void DebugCall::mark_error() {
     row().attention |= att::kArgumentError;
@@ -69,9 +101,12 @@ int32_t DebugCall::fail(std::string line, std::string att_text, std::string att_
 }
 
 int32_t DebugCall::fail_label(std::string_view title, std::string_view line_end) {
-    std::string line = label_ + ":[error] : [" + counters() + " ] :" +
-                       " : Must be: Label different of  ( NULL   or   only Space )" + std::string(line_end);
-    return fail(std::move(line), "Label: " + label_, std::string(title));
+    std::string line(label_);
+    line += ":[error] : [";
+    append_counters(line);
+    line += " ] : : Must be: Label different of  ( NULL   or   only Space )";
+    line += line_end;
+    return fail(std::move(line), "Label: " + std::string(label_), std::string(title));
 }
 
 void DebugCall::send() {
@@ -84,12 +119,17 @@ void DebugCall::send() {
 int32_t DebugCall::decide() {
     // A window of the output step may have let the client trace meanwhile: decide on our row.
     lib_.state().current = row_;
-    return lib_.post_call(att_text_, att_title_);
+    return lib_.post_call(stop_text());
 }
 
 int32_t DebugCall::decide_insert() {
     lib_.state().current = row_;
-    return lib_.insert_decision(att_text_, att_title_);
+    return lib_.insert_decision(stop_text());
+}
+
+StopText DebugCall::stop_text() const {
+    if (att_lazy_) return att_;
+    return StopText{att_text_, {}, att_title_};
 }
 
 int32_t DebugCall::finish(int32_t result) {

@@ -3,12 +3,14 @@
 // An export's own file holds only its lines and decisions; the steps live here.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/flow_bits.h"
 #include "core/library.h"
+#include "core/text_forms.h"
 
 namespace qv {
 
@@ -17,34 +19,51 @@ public:
     // Runs the start-up check and registers the call with the caller's options text (which
     // is rewritten): under `label`, or under `error_label` when the label is empty after
     // blank removal. `status` is the export's normal status code.
+    // The label must outlive the call; the error label is copied when it is used.
     DebugCall(Library& lib, std::string& options, const std::string& label, std::string_view error_label,
               int32_t status);
+    ~DebugCall();
     DebugCall(const DebugCall&) = delete;
     DebugCall& operator=(const DebugCall&) = delete;
 
     // The label was empty or blank: the call is registered under the error label.
     bool label_empty() const { return label_empty_; }
     // The label the call was registered under, as given (before TRADHEX).
-    const std::string& label() const { return label_; }
+    std::string_view label() const { return label_; }
     Library& lib() { return lib_; }
-    FlowRecord& row();
+    FlowRecord& row() { return lib_.state().flow.record(row_); }
     int32_t row_index() const { return row_; }
-    int32_t count();
+    int32_t count() { return row().count; }
     // Call count and master counter in STR form, joined by `separator`: " 3 / 17".
     std::string counters(std::string_view separator = " /");
+    void append_counters(std::string& out, std::string_view separator = " /");
+    // The same with " /" written into `buf`, which the view then shows.
+    struct CounterText {
+        char buf[2 * kStrIntMax + 2];
+        size_t size = 0;
+        std::string_view view() const { return {buf, size}; }
+    };
+    void counters(CounterText& out);
 
     // Message lines, sent as they are (each carries its own CR LF where it has one).
     void add(std::string line) { lines_.push_back(std::move(line)); }
-    // A line wrapped at the line width: continuation lines are indented by 12 blanks and every
-    // piece ends with CR LF.
-    void add_wrapped(std::string_view text);
+    // The line the pieces make together, wrapped at the line width: continuation lines are
+    // indented by 12 blanks and every piece ends with CR LF.
+    void add_wrapped(std::initializer_list<std::string_view> pieces);
     std::vector<std::string>& lines() { return lines_; }
 
     void set_attention(std::string text, std::string title) {
         att_text_ = std::move(text);
         att_title_ = std::move(title);
+        att_lazy_ = false;
     }
-    void set_status(int32_t code);
+    // The attention text `head` followed by the call's label, and `title`; both must outlive
+    // the call (literals). Nothing is built unless a window shows them.
+    void set_label_attention(std::string_view head, std::string_view title) {
+        att_ = {head, label_, title};
+        att_lazy_ = true;
+    }
+    void set_status(int32_t code) { row().status = code; }
     // The normal status code, or the error code (normal + 30) after an argument error.
     int32_t normal_status() const { return status_; }
     // Sets the argument-error bits of the row (attention 0x800010, state 0x10).
@@ -64,17 +83,21 @@ public:
     int32_t decide();
     // The insert decision instead of the post-call decision (the insertion exports).
     int32_t decide_insert();
-    const std::string& attention_text() const { return att_text_; }
-    const std::string& attention_title() const { return att_title_; }
+    std::string attention_text() const { return stop_text().text(); }
+    std::string attention_title() const { return std::string(stop_text().title); }
 
 private:
+    StopText stop_text() const;
     Library& lib_;
-    std::string label_;
+    std::string_view label_;
+    std::string error_label_;  // the label of an error call, owned
     int32_t row_ = 0;
     int32_t status_;
     bool label_empty_ = false;
     std::vector<std::string> lines_;
     std::string att_text_, att_title_;
+    StopText att_;  // set_label_attention's pieces, when att_lazy_
+    bool att_lazy_ = false;
 };
 
 // The line wrap every debug message uses (width from the library state).

@@ -2,7 +2,7 @@
 // ordered rule tables of this kind.
 #pragma once
 #include <cstdint>
-#include <initializer_list>
+#include <cstddef>
 
 namespace qv {
 
@@ -12,7 +12,11 @@ struct BitRule {
     bool result;
 };
 
-inline bool first_rule(uint32_t word, std::initializer_list<BitRule> rules, bool otherwise) {
+// The rules are a static constant table: every debug call asks three times, and the unrolled
+// loop becomes a few bit tests.
+template <size_t N>
+[[gnu::always_inline]] inline bool first_rule(uint32_t word, const BitRule (&rules)[N], bool otherwise) {
+#pragma GCC unroll 16
     for (const BitRule& r : rules)
         if (r.all ? (word & r.mask) == r.mask : (word & r.mask) != 0) return r.result;
     return otherwise;

@@ -315,21 +315,19 @@ void Library::on_flow_access_destroyed() { s_.flow_access_handle = 0; }
 
 bool Library::attention_stop(uint32_t a) {
     // User setting, argument error, option, the export's request, then the wait switch.
-    return first_rule(a,
-                      {{att::kUserStopOn, true, true}, {att::kUserStopOff, false, false},
-                       {att::kErrorStop, false, true}, {att::kOptWaitOn, true, true},
-                       {att::kOptWaitOff, false, false}, {att::kAsksStop, false, true},
-                       {att::kWaitSwitch, false, true}},
-                      false);
+    static constexpr BitRule kRules[] = {{att::kUserStopOn, true, true}, {att::kUserStopOff, false, false},
+                                         {att::kErrorStop, false, true}, {att::kOptWaitOn, true, true},
+                                         {att::kOptWaitOff, false, false}, {att::kAsksStop, false, true},
+                                         {att::kWaitSwitch, false, true}};
+    return first_rule(a, kRules, false);
 }
 
 bool Library::insert_wanted(uint32_t a) {
     // User setting, then the option, then the insert switch.
-    return first_rule(a,
-                      {{att::kUserStopOn, true, true}, {att::kUserStopOff, false, false},
-                       {att::kOptInsertOn, true, true}, {att::kOptInsertOff, false, false},
-                       {att::kInsertSwitch, false, true}},
-                      false);
+    static constexpr BitRule kRules[] = {{att::kUserStopOn, true, true}, {att::kUserStopOff, false, false},
+                                         {att::kOptInsertOn, true, true}, {att::kOptInsertOff, false, false},
+                                         {att::kInsertSwitch, false, true}};
+    return first_rule(a, kRules, false);
 }
 
 void Library::open_requested_windows() {
@@ -363,20 +361,20 @@ void Library::watchdog_step(int32_t row, bool window_opened) {
     }
 }
 
-int32_t Library::post_call(const std::string& text, const std::string& title) {
+int32_t Library::post_call(const StopText& t) {
     const int32_t row = s_.current;
-    open_requested_windows();
+    if (s_.flow_access_state == 1 || s_.flow_table_request) open_requested_windows();
     const bool stop = attention_stop(s_.flow.record(row).attention);
-    const int32_t result = stop ? windo_attention(text, title) : 0;
+    const int32_t result = stop ? windo_attention(t.text(), std::string(t.title)) : 0;
     watchdog_step(row, stop);
     return result;
 }
 
-int32_t Library::insert_decision(const std::string& text, const std::string& title) {
+int32_t Library::insert_decision(const StopText& t) {
     const int32_t row = s_.current;
     open_requested_windows();
     const bool open = insert_wanted(s_.flow.record(row).attention);
-    const int32_t result = open ? windo_insert(text, title) : 0;
+    const int32_t result = open ? windo_insert(t.text(), std::string(t.title)) : 0;
     watchdog_step(row, open);
     return result;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
 #include "core/text_forms.h"
 
@@ -20,18 +21,109 @@ const std::array<const char*, 13> kFlowHeaders = {
 
 // ---- flow table -------------------------------------------------------------------------
 
-FlowTable::FlowTable() : labels_(1), records_(1) {}
-
-int32_t FlowTable::find(const std::string& key) const {
-    auto it = index_.find(key);
-    return it == index_.end() ? 0 : it->second;
+FlowTable::FlowTable() : slots_(size_t(1) << 4) {
+    labels_.push_back({});
+    records_.push_back({});
 }
 
-int32_t FlowTable::append(const std::string& key) {
-    labels_.push_back(key);
-    records_.emplace_back();
+uint64_t FlowTable::hash(std::string_view key) {
+    // Eight bytes at a time: labels are short, and this runs on every debug call.
+    constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
+    uint64_t h = kMul ^ key.size();
+    const char* p = key.data();
+    size_t n = key.size();
+    auto mix = [&](uint64_t w) {
+        h = (h ^ w) * kMul;
+        h ^= h >> 29;
+    };
+    for (; n > 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        mix(w);
+    }
+    // The last 1 to 8 bytes in one word, read whole (overlapping bytes mixed already when the
+    // key is long enough; the length, mixed in first, keeps keys of other lengths apart).
+    uint64_t w = 0;
+    if (key.size() >= 8) {
+        std::memcpy(&w, key.data() + key.size() - 8, 8);
+    } else if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        w = (uint64_t(a) << 32) | b;
+    } else if (n > 0) {
+        w = uint64_t(uint8_t(p[0])) << 16 | uint64_t(uint8_t(p[n / 2])) << 8 | uint8_t(p[n - 1]);
+    }
+    mix(w);
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ull;
+    h ^= h >> 32;
+    return h;
+}
+
+void FlowTable::prefetch(uint64_t hash) const {
+#if defined(__GNUC__)
+    __builtin_prefetch(&slots_[size_t(hash) & row_mask_]);
+#else
+    (void)hash;
+#endif
+}
+
+namespace {
+// Byte-for-byte equality, with short labels (most of them) compared in a few loads.
+bool same_label(const std::string& label, std::string_view key) {
+    const size_t n = key.size();
+    if (label.size() != n) return false;
+    const char* a = label.data();
+    const char* b = key.data();
+    auto load8 = [](const char* p) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    };
+    auto load4 = [](const char* p) {
+        uint32_t w;
+        std::memcpy(&w, p, 4);
+        return w;
+    };
+    if (n >= 8 && n <= 16) return load8(a) == load8(b) && load8(a + n - 8) == load8(b + n - 8);
+    if (n >= 4 && n < 8) return load4(a) == load4(b) && load4(a + n - 4) == load4(b + n - 4);
+    return std::memcmp(a, b, n) == 0;
+}
+}  // namespace
+
+int32_t FlowTable::find(std::string_view key, uint64_t hash) const {
+    const uint32_t tag = tag_of(hash);
+    for (size_t i = size_t(hash) & row_mask_;; i = (i + 1) & row_mask_) {
+        const uint32_t slot = slots_[i];
+        if (slot == 0) return 0;
+        const uint32_t row = slot & row_mask_;
+        if ((slot & ~row_mask_) == tag && same_label(labels_[row], key)) return int32_t(row);
+    }
+}
+
+void FlowTable::file(uint64_t hash, int32_t row) {
+    size_t i = size_t(hash) & row_mask_;
+    while (slots_[i] != 0) i = (i + 1) & row_mask_;
+    slots_[i] = tag_of(hash) | uint32_t(row);
+}
+
+void FlowTable::grow_index() {
+    // Rows must fit beside a tag: more than 2^30 labels cannot be held in memory anyway.
+    if (bits_ >= 31) throw std::length_error("flow table full");
+    ++bits_;
+    row_mask_ = (uint32_t(1) << bits_) - 1;
+    slots_.assign(size_t(1) << bits_, 0);
+    for (size_t row = 1; row < labels_.size(); ++row) file(hash(labels_[row]), int32_t(row));
+}
+
+int32_t FlowTable::append(std::string_view key, uint64_t hash) {
+    labels_.push_back(std::string(key));
+    records_.push_back({});
     int32_t row = count();
-    index_.emplace(key, row);
+    // At most four fifths full: a probe still rarely leaves the cache line of its first slot.
+    if (size_t(row) * 5 > slots_.size() * 4) grow_index();
+    file(hash, row);
     if (row == capacity_) capacity_ += 10;
     return row;
 }
@@ -63,10 +155,6 @@ void Library::first_call_init(const std::string& config_path) {
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
     std::fclose(f);
     if (!text.empty()) apply_config_text(text);
-}
-
-void Library::startup_check() {
-    if (!s_.initialised) first_call_init();
 }
 
 void Library::apply_config_text(const std::string& text) {
@@ -142,36 +230,58 @@ WindowLook Library::dialog_look() const {
 
 // ---- registration -----------------------------------------------------------------------
 
-void Library::register_call(std::string& options, const std::string& label) {
-    std::string key = tradhex(label);
+void Library::register_call(std::string& options, std::string_view label) {
+    // Labels rarely hold control characters: the label is then its own key.
+    std::string converted;
+    std::string_view key = label;
+    if (has_control_chars(label)) key = converted = tradhex(label);
+    const uint64_t hash = FlowTable::hash(key);
+    s_.flow.prefetch(hash);
+
+    // The options do not depend on the row: read them while the index entry is on its way.
+    upper_without_blanks(options);
+    // Which of "+S", "-S", "+W", ... occur, as bits of the letter per sign.
+    auto letter_bit = [](char c) -> unsigned {
+        switch (c) {
+            case 'S': return 1;
+            case 'W': return 2;
+            case 'I': return 4;
+            case 'F': return 8;
+            default: return 0;
+        }
+    };
+    unsigned plus = 0, minus = 0;
+    for (size_t i = 0; i + 1 < options.size(); ++i) {
+        if (options[i] == '+') plus |= letter_bit(options[i + 1]);
+        else if (options[i] == '-') minus |= letter_bit(options[i + 1]);
+    }
+
     s_.current = 0;
-    int32_t row = s_.flow.count() == 0 ? 0 : s_.flow.find(key);
+    int32_t row = s_.flow.count() == 0 ? 0 : s_.flow.find(key, hash);
     if (row) {
         s_.current = row;
         count_up(s_.flow.record(row).count);
     } else {
-        row = s_.flow.append(key);
+        row = s_.flow.append(key, hash);
         s_.current = row;
         s_.flow.record(row).count = 1;
     }
 
-    options = remove_blanks(upper(options));
     FlowRecord& r = s_.flow.record(row);
-    auto has = [&](const char* opt) { return options.find(opt) != std::string::npos; };
-    auto override_bits = [&](uint32_t& word, const char* plus, const char* minus, uint32_t on, uint32_t off) {
-        if (has(plus)) {
+    auto override_bits = [&](uint32_t& word, unsigned letter, uint32_t on, uint32_t off) {
+        if (plus & letter) {
             word |= on;
-        } else if (has(minus)) {
+        } else if (minus & letter) {
             word |= off;
             word &= ~(on & ~off);
         } else {
             word &= ~on;
         }
     };
-    override_bits(r.attention, "+S", "-S", att::kOptWindowOn, att::kOptWindowOff);
-    override_bits(r.attention, "+W", "-W", att::kOptWaitOn, att::kOptWaitOff);
-    override_bits(r.attention, "+I", "-I", att::kOptInsertOn, att::kOptInsertOff);
-    override_bits(r.state, "+F", "-F", st::kOptFileOn, st::kOptFileOff);
+    override_bits(r.attention, 1, att::kOptWindowOn, att::kOptWindowOff);
+    override_bits(r.attention, 2, att::kOptWaitOn, att::kOptWaitOff);
+    override_bits(r.attention, 4, att::kOptInsertOn, att::kOptInsertOff);
+    override_bits(r.state, 8, st::kOptFileOn, st::kOptFileOff);
 
     auto follow = [](uint32_t& word, uint32_t bit, int32_t sw) {
         if (sw) word |= bit;

@@ -2,14 +2,15 @@
 // The DLL holds one instance; every test can make a fresh one.
 #pragma once
 #include <array>
-#include <deque>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "arrays/string_array.h"
+#include "core/log_file.h"
 #include "core/ui.h"
 #include "core/variant.h"
 
@@ -27,6 +28,29 @@ struct FlowRecord {
     uint32_t row_options = 0;
 };
 
+// Rows that never move once made, so that a reference to one stays valid while a window's
+// loop lets the client register new labels; reached by index with a shift and a mask.
+template <class T>
+class StableRows {
+public:
+    size_t size() const { return size_; }
+    T& operator[](size_t i) { return chunks_[i >> kChunkBits][i & kChunkMask]; }
+    const T& operator[](size_t i) const { return chunks_[i >> kChunkBits][i & kChunkMask]; }
+    T& push_back(T value) {
+        if ((size_ & kChunkMask) == 0) chunks_.push_back(std::make_unique<T[]>(size_t(1) << kChunkBits));
+        T& slot = (*this)[size_];
+        slot = std::move(value);
+        ++size_;
+        return slot;
+    }
+
+private:
+    static constexpr size_t kChunkBits = 9;
+    static constexpr size_t kChunkMask = (size_t(1) << kChunkBits) - 1;
+    std::vector<std::unique_ptr<T[]>> chunks_;
+    size_t size_ = 0;
+};
+
 // Labels and flow records with rows 0..count; row 0 belongs to the direct output calls.
 // Lookup is by an index beside the ordered rows; registration order and first-match
 // semantics are kept because labels are unique.
@@ -38,17 +62,30 @@ public:
     const std::string& label(int32_t i) const { return labels_[size_t(i)]; }
     FlowRecord& record(int32_t i) { return records_[size_t(i)]; }
     const FlowRecord& record(int32_t i) const { return records_[size_t(i)]; }
+    // The hash the index files a label under.
+    static uint64_t hash(std::string_view key);
+    // Ask for the index entry of that hash early: a large table is mostly out of the cache.
+    void prefetch(uint64_t hash) const;
     // Row of the label (case-sensitive), 0 when none.
-    int32_t find(const std::string& key) const;
+    int32_t find(std::string_view key) const { return find(key, hash(key)); }
+    int32_t find(std::string_view key, uint64_t hash) const;
     // Append a new row and return its index.
-    int32_t append(const std::string& key);
+    int32_t append(std::string_view key) { return append(key, hash(key)); }
+    int32_t append(std::string_view key, uint64_t hash);
 
 private:
-    // Deques: a reference to a row stays valid while a window's loop lets the client register
-    // new labels.
-    std::deque<std::string> labels_;
-    std::deque<FlowRecord> records_;
-    std::unordered_map<std::string, int32_t> index_;
+    // Open addressing with linear probing over 2^bits_ slots of 32 bits: the row (0: free) in
+    // the low bits_ bits (rows are always fewer than slots) and as much of the label's hash as
+    // fits above them, so that a probe compares a label only when those agree. 100,000 labels
+    // take 512 KB, which mostly stays in the cache from one call to the next.
+    uint32_t tag_of(uint64_t hash) const { return uint32_t(hash >> 32) & ~row_mask_; }
+    void file(uint64_t hash, int32_t row);
+    void grow_index();
+    StableRows<std::string> labels_;
+    StableRows<FlowRecord> records_;
+    std::vector<uint32_t> slots_;
+    unsigned bits_ = 4;
+    uint32_t row_mask_ = 15;
     int32_t capacity_ = 10;
 };
 
@@ -95,6 +132,17 @@ struct LibraryState {
     int32_t current = 0;
 };
 
+// The text and title of the window that may stop a call (Attention or Insert window). The
+// text may come in two pieces, joined only when the window opens: most calls never stop.
+struct StopText {
+    std::string_view head, tail, title;
+    std::string text() const {
+        std::string t;
+        t.reserve(head.size() + tail.size());
+        return t.append(head).append(tail);
+    }
+};
+
 class Library : public UiEvents {
 public:
     explicit Library(Ui& ui);
@@ -102,16 +150,42 @@ public:
     LibraryState& state() { return s_; }
     const LibraryState& state() const { return s_; }
     Ui& ui() { return ui_; }
+    // The port the log file is written through (the C library's until one is given); it must
+    // outlive the library.
+    void set_log_file(LogFile& f) { log_file_ = &f; }
 
     // Start-up.
     void first_call_init(const std::string& config_path = "Quorvale.Cfg");
-    void startup_check();
+    void startup_check() {
+        if (!s_.initialised) first_call_init();
+    }
     void apply_config_text(const std::string& text);
 
     // Registration and the row builder.
-    void register_call(std::string& options, const std::string& label);
+    void register_call(std::string& options, std::string_view label);
     void build_rows(StringArray& table) const;
     std::string status_text(int32_t code) const;
+
+    // An empty list for a debug call's lines, and its return when the call is done, with the
+    // strings of its lines: most calls then reuse the last call's list and line buffers instead
+    // of allocating them (a long dump's are let go).
+    std::vector<std::string> take_line_list() { return std::exchange(spare_lines_, {}); }
+    std::string take_line_buffer() {
+        if (spare_buffers_.empty()) return {};
+        std::string s = std::move(spare_buffers_.back());
+        spare_buffers_.pop_back();
+        return s;
+    }
+    void give_back_line_list(std::vector<std::string>&& lines) {
+        for (auto& l : lines)
+            if (spare_buffers_.size() < kSpareBuffers && l.capacity() > std::string().capacity() &&
+                l.capacity() <= kSpareBufferMax) {
+                l.clear();
+                spare_buffers_.push_back(std::move(l));
+            }
+        lines.clear();
+        if (lines.capacity() <= 64 && lines.capacity() > spare_lines_.capacity()) spare_lines_ = std::move(lines);
+    }
 
     // Output.
     int32_t output(const std::vector<std::string>& lines);
@@ -145,10 +219,14 @@ public:
     // WINDOINSERT: shows the insert value text for editing and leaves the result in it; the
     // window's handle, 0 when it could not be created.
     int32_t windo_insert(const std::string& text, const std::string& title);
-    int32_t post_call(const std::string& text, const std::string& title);
+    int32_t post_call(const StopText& stop);
+    int32_t post_call(const std::string& text, const std::string& title) { return post_call(StopText{text, {}, title}); }
     // The insert twin of the post-call decision: opens the Insert window where the post-call
     // decision would stop at the Attention window; WINDOINSERT's result, 0 without a window.
-    int32_t insert_decision(const std::string& text, const std::string& title);
+    int32_t insert_decision(const StopText& stop);
+    int32_t insert_decision(const std::string& text, const std::string& title) {
+        return insert_decision(StopText{text, {}, title});
+    }
 
     // Virtual list (the one currently open, if any, is what DEBUGVIRTLISTSORT sorts).
     int32_t debug_virtlist_sort(int32_t column);
@@ -211,12 +289,21 @@ private:
     void grow_file_capacity();
     LibraryState s_;
     Ui& ui_;
+    StdioLogFile stdio_log_file_;
+    LogFile* log_file_ = &stdio_log_file_;
     // What the Window Message control shows, so that only the change is handed over.
     int32_t show_winmsg(bool incremental, size_t dropped);
     int32_t send_winmsg(const std::string& text, bool incremental, size_t dropped, size_t appended);
     bool winmsg_in_sync_ = false;
     size_t winmsg_kept_ = 0;        // length of the text the control was last given
     size_t winmsg_line_ends_ = 0;   // CR LF pairs in the Window Message text
+    static constexpr size_t kSpareBuffers = 8, kSpareBufferMax = 4096;
+    std::vector<std::string> spare_lines_;
+    std::vector<std::string> spare_buffers_ = [] {
+        std::vector<std::string> v;
+        v.reserve(kSpareBuffers);
+        return v;
+    }();
     bool attention_guard_ = false;
     bool insert_guard_ = false;
     bool reviewing_ = false;

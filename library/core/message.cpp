@@ -9,8 +9,10 @@ int32_t debugl(Library& lib, std::string& options, const std::string& label, con
     DebugCall call(lib, options, label, "DebugL_err_label", status::kL);
     if (call.label_empty()) return call.fail_label("DebugL(Label) Attention error");
     call.row().attention |= att::kShowAndStop;
-    call.add_wrapped(label + ":[Message] : [" + call.counters() + " ] : " + message);
-    call.set_attention("Label: " + label, "DebugL Attention wait");
+    DebugCall::CounterText counters;
+    call.counters(counters);
+    call.add_wrapped({label, ":[Message] : [", counters.view(), " ] : ", message});
+    call.set_label_attention("Label: ", "DebugL Attention wait");
     call.set_status(status::kL);
     return call.finish(call.count());
 }

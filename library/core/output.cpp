@@ -23,17 +23,16 @@ size_t count_line_ends(std::string_view s) {
 
 // User setting, error, option, the export's own bit, then the switch.
 bool window_wanted(uint32_t a) {
-    return first_rule(a,
-                      {{0x60, true, true}, {0x40, false, false}, {0x10, false, true}, {0xC, true, true},
-                       {0x8, false, false}, {0x2, false, true}, {0x1, false, true}},
-                      false);
+    static constexpr BitRule kRules[] = {{0x60, true, true}, {0x40, false, false}, {0x10, false, true},
+                                         {0xC, true, true},  {0x8, false, false},  {0x2, false, true},
+                                         {0x1, false, true}};
+    return first_rule(a, kRules, false);
 }
 
 bool file_wanted(uint32_t st) {
-    return first_rule(st,
-                      {{0x60, true, true}, {0x40, false, false}, {0x10, false, true}, {0xC, true, true},
-                       {0x8, false, false}, {0x1, false, true}},
-                      false);
+    static constexpr BitRule kRules[] = {{0x60, true, true}, {0x40, false, false}, {0x10, false, true},
+                                         {0xC, true, true},  {0x8, false, false},  {0x1, false, true}};
+    return first_rule(st, kRules, false);
 }
 
 }  // namespace
@@ -99,7 +98,7 @@ int32_t Library::output(const std::vector<std::string>& lines) {
         bool incremental = winmsg_in_sync_ && !t.lost_shown();
         result = show_winmsg(incremental, kept_before - winmsg_kept_);
     }
-    write_file(lines);
+    if (file_wanted(s_.flow.record(s_.current).state)) write_file(lines);
     return result;
 }
 
@@ -156,10 +155,8 @@ int32_t Library::write_file(const std::vector<std::string>& lines) {
         entry = s_.started_names.size() - 1;
     }
 
-    auto report = [&](const char* what) {
-        see_message_box("Error on write file:" + name + "\r\nType error:" + what + " (" +
-                            std::to_string(errno) + ") " + std::strerror(errno),
-                        "Error_Write_file");
+    auto report = [&](const LogFile::Failure& f) {
+        see_message_box("Error on write file:" + name + "\r\nType error:" + f.step + " " + f.detail, "Error_Write_file");
         return 0;
     };
 
@@ -178,17 +175,29 @@ int32_t Library::write_file(const std::vector<std::string>& lines) {
     // A batch whose last line has no line end would run on into the next batch's first line.
     if (last > 0 && !batch.ends_with("\r\n")) batch += "\r\n";
 
-    errno = 0;
-    std::FILE* f = std::fopen(name.c_str(), first ? "wb" : "ab");
-    if (!f) return report(first ? "create" : "open");
-    if (first) s_.started_flags[entry] = 1;
-    std::setvbuf(f, nullptr, _IONBF, 0);  // the batch goes to the system in one write
-    if (!batch.empty() && std::fwrite(batch.data(), 1, batch.size(), f) != batch.size()) {
-        std::fclose(f);
-        return report("write");
-    }
-    if (std::fclose(f) != 0) return report("close");
+    const auto failure = log_file_->write_batch(name, first, batch);
+    // Started once the file was created, even when writing to it failed after that.
+    if (first && !(failure && std::string_view(failure->step) == "create")) s_.started_flags[entry] = 1;
+    if (failure) return report(*failure);
     return 1;
+}
+
+std::optional<LogFile::Failure> StdioLogFile::write_batch(const std::string& name, bool create,
+                                                          std::string_view bytes) {
+    auto failure = [](const char* step) {
+        return Failure{step, "(" + std::to_string(errno) + ") " + std::strerror(errno)};
+    };
+    errno = 0;
+    std::FILE* f = std::fopen(name.c_str(), create ? "wb" : "ab");
+    if (!f) return failure(create ? "create" : "open");
+    std::setvbuf(f, nullptr, _IONBF, 0);  // the batch goes to the system in one write
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
+        auto f_write = failure("write");
+        std::fclose(f);
+        return f_write;
+    }
+    if (std::fclose(f) != 0) return failure("close");
+    return std::nullopt;
 }
 
 

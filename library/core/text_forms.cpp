@@ -5,6 +5,7 @@
 #include "core/text_forms.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cfloat>
 #include <charconv>
@@ -302,28 +303,40 @@ std::string grouped(long double v, std::string_view mask) {
     return std::string(prefix) + body + std::string(suffix);
 }
 
+namespace {
+constexpr unsigned char upper_char_of(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+    switch (c) {
+        case 0x84: return 0x8E;
+        case 0x94: return 0x99;
+        case 0x81: return 0x9A;
+        case 0x82: return 0x90;
+        case 0xA4: return 0xA5;
+        case 0x86: return 0x8F;
+        case 0x87: return 0x80;
+        default: return c;
+    }
+}
+// One look-up per byte: registration upper-cases every options text.
+constexpr std::array<unsigned char, 256> kUpper = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) t[size_t(c)] = upper_char_of(static_cast<unsigned char>(c));
+    return t;
+}();
+unsigned char upper_char(unsigned char c) { return kUpper[c]; }
+}  // namespace
+
 std::string upper(std::string_view s) {
     std::string out(s);
-    for (char& ch : out) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        unsigned char u = c;
-        if (c >= 'a' && c <= 'z') {
-            u = static_cast<unsigned char>(c - 32);
-        } else {
-            switch (c) {
-                case 0x84: u = 0x8E; break;
-                case 0x94: u = 0x99; break;
-                case 0x81: u = 0x9A; break;
-                case 0x82: u = 0x90; break;
-                case 0xA4: u = 0xA5; break;
-                case 0x86: u = 0x8F; break;
-                case 0x87: u = 0x80; break;
-                default: break;
-            }
-        }
-        ch = static_cast<char>(u);
-    }
+    for (char& ch : out) ch = static_cast<char>(upper_char(static_cast<unsigned char>(ch)));
     return out;
+}
+
+void upper_without_blanks(std::string& s) {
+    size_t out = 0;
+    for (char ch : s)
+        if (ch != ' ') s[out++] = static_cast<char>(upper_char(static_cast<unsigned char>(ch)));
+    s.resize(out);
 }
 
 std::string remove_blanks(std::string_view s) {
@@ -395,6 +408,33 @@ long double number_of(std::string_view s) {
     const long double value = std::strtold(clean.c_str(), nullptr);
     if (!std::isfinite(value)) return clean.front() == '-' ? -LDBL_MAX : LDBL_MAX;
     return saturate(value);
+}
+
+char* put_str(char* out, int32_t v) {
+    *out++ = v < 0 ? '-' : ' ';
+    const uint32_t magnitude = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+    return std::to_chars(out, out + 10, magnitude).ptr;
+}
+
+void append_str(std::string& out, int32_t v) {
+    char buf[kStrIntMax];
+    out.append(buf, size_t(put_str(buf, v) - buf));
+}
+
+bool has_control_chars(std::string_view text) {
+    // Eight bytes at a time: a byte below 32 has none of the bits 0xE0.
+    const char* p = text.data();
+    size_t n = text.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        // Per byte: bits 5..7 or-ed down into bit 5, then which bytes have it clear.
+        const uint64_t any = (w | (w >> 1) | (w >> 2)) & 0x2020202020202020ull;
+        if (any != 0x2020202020202020ull) return true;
+    }
+    for (; n > 0; ++p, --n)
+        if ((static_cast<unsigned char>(*p) & 0xE0) == 0) return true;
+    return false;
 }
 
 std::string tradhex(std::string_view text, std::string_view range, std::string_view brackets) {

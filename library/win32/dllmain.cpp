@@ -5,6 +5,7 @@
 
 #include "core/library.h"
 #include "win32/library_lock.h"
+#include "win32/log_file_win32.h"
 #include "win32/ui_win32.h"
 
 namespace qv::win32 {
@@ -54,9 +55,13 @@ public:
 };
 
 struct Instance {
-    explicit Instance(HINSTANCE module) : ui(module, relay), library(ui) { relay.target = &library; }
+    explicit Instance(HINSTANCE module) : ui(module, relay), library(ui) {
+        relay.target = &library;
+        library.set_log_file(log_file);
+    }
     EventRelay relay;
     Win32Ui ui;
+    Win32LogFile log_file;
     Library library;
 };
 

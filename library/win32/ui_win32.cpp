@@ -103,6 +103,37 @@ INT_PTR stop_window_colour(WPARAM wp, LPARAM lp, WORD text_id, WORD continue_id)
     return reinterpret_cast<INT_PTR>(GetStockObject(HOLLOW_BRUSH));
 }
 
+// Suspends a visible control's drawing for one update and has it repainted once afterwards.
+// Some edit controls (Wine's) take no notice of WM_SETREDRAW; they would draw and scroll on the
+// screen at every step, which costs more the more lines they hold. For those the default
+// handling clears the visible state itself, which every drawing and scrolling then skips.
+class RedrawSuspended {
+public:
+    explicit RedrawSuspended(HWND control) : control_(control) {
+        if (!IsWindowVisible(control_)) return;
+        suspended_ = true;
+        SendMessageA(control_, WM_SETREDRAW, FALSE, 0);
+        if (IsWindowVisible(control_)) {
+            DefWindowProcA(control_, WM_SETREDRAW, FALSE, 0);
+            by_default_ = true;
+        }
+    }
+    ~RedrawSuspended() {
+        if (!suspended_) return;
+        if (by_default_) DefWindowProcA(control_, WM_SETREDRAW, TRUE, 0);
+        SendMessageA(control_, WM_SETREDRAW, TRUE, 0);
+        // The scroll bars too: they were not drawn while the control was quiet.
+        RedrawWindow(control_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+    }
+    RedrawSuspended(const RedrawSuspended&) = delete;
+    RedrawSuspended& operator=(const RedrawSuspended&) = delete;
+
+private:
+    HWND control_;
+    bool suspended_ = false;
+    bool by_default_ = false;
+};
+
 }  // namespace
 
 // A library window running its own loop on the caller's thread.
@@ -261,15 +292,18 @@ void Win32Ui::set_window_message_text(const qv::WindowMessageUpdate& update) {
                  single_byte_code_page();
     // One update draws once: the control repaints after the head, the tail and the scroll are
     // all done, not after each of them.
-    const bool visible = IsWindowVisible(winmsg_) && !IsIconic(winmsg_);
-    if (visible) SendMessageA(edit, WM_SETREDRAW, FALSE, 0);
+    RedrawSuspended quiet(edit);
     if (delta) {
+        // Some edit controls scroll to the caret at every selection and measure its line: the
+        // head is selected with the caret at the start of the text, and the view goes back to
+        // the end before the caret does.
         if (update.dropped > 0) {
-            SendMessageA(edit, EM_SETSEL, 0, LPARAM(update.dropped));
+            SendMessageA(edit, EM_SETSEL, WPARAM(update.dropped), 0);
             SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
         }
         if (update.appended > 0) {
             size_t end = shown - update.dropped;
+            if (update.dropped > 0) SendMessageA(edit, EM_LINESCROLL, 0, SendMessageA(edit, EM_GETLINECOUNT, 0, 0));
             SendMessageA(edit, EM_SETSEL, WPARAM(end), LPARAM(end));
             SendMessageA(edit, EM_REPLACESEL, FALSE,
                          reinterpret_cast<LPARAM>(text.c_str() + (text.size() - update.appended)));
@@ -282,13 +316,11 @@ void Win32Ui::set_window_message_text(const qv::WindowMessageUpdate& update) {
     winmsg_length_ = text_length(edit);
     winmsg_synced_ = winmsg_length_ == text.size();
 
+    // The end of the text in view, with the caret after it (where an appended tail leaves it).
     if (update.line_limit - 20 > 0) SendMessageA(edit, EM_LINESCROLL, 0, update.line_limit - 20);
-    SendMessageA(edit, EM_SETSEL, WPARAM(winmsg_length_), LPARAM(winmsg_length_));
+    if (!(delta && update.appended > 0 && winmsg_synced_))
+        SendMessageA(edit, EM_SETSEL, WPARAM(winmsg_length_), LPARAM(winmsg_length_));
     SendMessageA(edit, EM_SCROLLCARET, 0, 0);
-    if (visible) {
-        SendMessageA(edit, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(edit, nullptr, TRUE);
-    }
 }
 
 int32_t Win32Ui::show_window_message(const qv::WindowMessageUpdate& update) {

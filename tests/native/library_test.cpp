@@ -1,6 +1,9 @@
 // Start-up, configuration, registration, DEBUGL, the output routine and the switch exports.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <random>
 
 #include "library_fixture.h"
 
@@ -105,6 +108,37 @@ TEST_F(LibraryTest, RegistrationGrowsTableAndKeepsControlCharactersVisible) {
     debugl("-W", "A<0D>B", "");
     debugl("-W", " a<0D>b", "");
     EXPECT_EQ(lib.gettotflow(), 14);
+}
+
+// The index finds every label at its row through many growths: labels of every length up to
+// 40 bytes, labels that differ in one byte at any position or only in case, and the empty one.
+TEST(FlowTableIndex, EveryLabelAtItsRowInRegistrationOrder) {
+    FlowTable t;
+    std::vector<std::string> labels;
+    for (size_t n = 0; n <= 40; ++n)
+        for (size_t at = 0; at < std::max<size_t>(n, 1); ++at)
+            for (char c : {'a', 'A', 'b', '\x01', '\xFF'}) {
+                std::string s(n, 'a');
+                if (n > 0) s[at] = c;
+                labels.push_back(s);
+            }
+    for (int i = 0; i < 20000; ++i) labels.push_back("label_" + std::to_string(i * 7919));
+    std::sort(labels.begin(), labels.end());
+    labels.erase(std::unique(labels.begin(), labels.end()), labels.end());
+    std::shuffle(labels.begin(), labels.end(), std::mt19937(12));
+
+    for (size_t i = 0; i < labels.size(); ++i) {
+        ASSERT_EQ(t.find(labels[i]), 0) << i;
+        ASSERT_EQ(t.append(labels[i]), int32_t(i + 1));
+    }
+    EXPECT_EQ(t.count(), int32_t(labels.size()));
+    for (size_t i = 0; i < labels.size(); ++i) {
+        ASSERT_EQ(t.find(labels[i]), int32_t(i + 1)) << i;
+        ASSERT_EQ(t.label(int32_t(i + 1)), labels[i]);
+    }
+    // Not registered: found nowhere.
+    for (const char* missing : {"label_-1", "LABEL_0", "label_0 ", " label_0", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"})
+        EXPECT_EQ(t.find(missing), 0) << missing;
 }
 
 TEST_F(LibraryTest, SwitchesAreCopiedIntoRowsAtRegistration) {
@@ -251,6 +285,47 @@ TEST_F(LibraryTest, UnwritableLogFileIsReportedAndNotMarkedStarted) {
               0u);
     EXPECT_EQ(lib.state().started_flags.back(), 0);
     EXPECT_EQ(debugl("-W", "A", "m"), 2);
+}
+
+// Each batch reaches the log file's port as one write of all its bytes; a file whose creation
+// succeeded counts as started even when the write after it failed.
+TEST_F(LibraryTest, LogFileGetsOneWritePerBatchThroughItsPort) {
+    struct Recording final : LogFile {
+        struct Write {
+            std::string name;
+            bool create;
+            std::string bytes;
+        };
+        std::vector<Write> writes;
+        const char* fail_at = nullptr;
+        std::optional<Failure> write_batch(const std::string& name, bool create, std::string_view bytes) override {
+            writes.push_back({name, create, std::string(bytes)});
+            if (fail_at) return Failure{fail_at, "(5) denied"};
+            return std::nullopt;
+        }
+    } port;
+    lib.set_log_file(port);
+    lib.debugfy();
+    debugl("-W-S", "A", "m");
+    debugl("-W-S", "A", std::string(150, 'x'));
+    ASSERT_EQ(port.writes.size(), 2u);
+    EXPECT_EQ(port.writes[0].name, "Quorvale_Log.Txt");
+    EXPECT_TRUE(port.writes[0].create);
+    EXPECT_EQ(port.writes[0].bytes, "Master Counter:  2 \r\nA:[Message] : [ 1 / 2 ] : m\r\n");
+    EXPECT_FALSE(port.writes[1].create);
+    const std::string wrapped = "A:[Message] : [ 2 / 3 ] : " + std::string(150, 'x');
+    EXPECT_EQ(port.writes[1].bytes,
+              wrapped.substr(0, 104) + "\r\n" + std::string(12, ' ') + wrapped.substr(104) + "\r\n");
+
+    port.fail_at = "write";
+    lib.debugfb("Other.Txt");
+    debugl("-W-S", "A", "m");
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "Error on write file:Other.Txt\r\nType error:write (5) denied");
+    port.fail_at = nullptr;
+    debugl("-W-S", "A", "m");
+    EXPECT_FALSE(port.writes.back().create);
+    EXPECT_EQ(port.writes.back().name, "Other.Txt");
 }
 
 TEST_F(LibraryTest, LogFileStack) {

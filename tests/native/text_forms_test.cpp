@@ -140,6 +140,41 @@ TEST(TextRules, UpperAndBlanks) {
     EXPECT_EQ(remove_blanks("   "), "");
 }
 
+// The forms registration and the message lines use on every call agree with the general ones.
+TEST(TextRules, FastFormsAgreeWithTheGeneralOnes) {
+    const int32_t numbers[] = {0,      1,       -1,         9,          10,         99,        100,  -100,
+                               12345,  999999,  1000000,    -9999999,   123456789,  1000000000, -1000000000,
+                               std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()};
+    for (int32_t v : numbers) {
+        std::string appended = "x";
+        append_str(appended, v);
+        EXPECT_EQ(appended, "x" + str_form(v)) << v;
+        char buf[kStrIntMax];
+        EXPECT_EQ(std::string(buf, put_str(buf, v)), str_form(v)) << v;
+    }
+
+    std::string every_byte;
+    for (int c = 0; c < 256; ++c) every_byte += char(c);
+    const std::string texts[] = {"", " ", "+s -w", "  +S  -w  +i-f ", every_byte, "\x84 \x94x\x87 \xA4"};
+    for (const auto& t : texts) {
+        std::string s = t;
+        upper_without_blanks(s);
+        EXPECT_EQ(s, remove_blanks(upper(t)));
+    }
+
+    // A control character at every position of words of 0 to 20 bytes, and bytes next to 32.
+    for (size_t n = 0; n <= 20; ++n) {
+        const std::string plain(n, 'a');
+        EXPECT_FALSE(has_control_chars(plain));
+        for (size_t at = 0; at < n; ++at)
+            for (unsigned char b : {0x00, 0x01, 0x1F, 0x20, 0x21, 0x7F, 0x80, 0x9F, 0xC0, 0xFF}) {
+                std::string s = plain;
+                s[at] = char(b);
+                EXPECT_EQ(has_control_chars(s), tradhex(s) != s) << "length " << n << " at " << at << " byte " << int(b);
+            }
+    }
+}
+
 struct NumberCase {
     const char* text;
     long double expected;
