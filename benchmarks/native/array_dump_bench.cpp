@@ -34,15 +34,7 @@ const bool kKeepHeap = [] {
     return true;
 }();
 
-struct Quiet {
-    qv::bench::SilentUi ui;
-    qv::Library lib{ui};
-    Quiet() {
-        lib.first_call_init("");
-        lib.debugdn();
-        lib.flowaccessn();
-    }
-};
+using Quiet = qv::bench::QuietLibrary;
 
 // A one-dimensional array 1 TO n of the given element type.
 template <class T>

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "arrays/virtual_list.h"
+#include "core/library.h"
 #include "core/ui.h"
 
 namespace qv::bench {
@@ -27,6 +28,17 @@ public:
     int32_t virtual_list(VirtualList&, const std::string&, const std::vector<std::string>&,
                          const WindowLook&) override {
         return 1;
+    }
+};
+
+// A library that shows nothing and stops nowhere: no Flow Access window, no master watchdog.
+struct QuietLibrary {
+    SilentUi ui;
+    Library lib{ui};
+    QuietLibrary() {
+        lib.first_call_init("");
+        lib.debugdn();
+        lib.flowaccessn();
     }
 };
 

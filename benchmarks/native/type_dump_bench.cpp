@@ -40,16 +40,12 @@ struct Fixture {
 void BM_DebugT(benchmark::State& state) {
     const int fields = int(state.range(0));
     const Fixture fx(fields);
-    qv::bench::SilentUi ui;
-    qv::Library lib{ui};
-    lib.first_call_init("");
-    lib.debugdn();
-    lib.flowaccessn();
+    qv::bench::QuietLibrary q;
     std::string options, key;
     for (auto _ : state) {
         options = "-S-W";
         key = fx.key;
-        benchmark::DoNotOptimize(qv::debugt(lib, options, "Type", 0x401000u, fx.data, int32_t(fx.data.size()), key));
+        benchmark::DoNotOptimize(qv::debugt(q.lib, options, "Type", 0x401000u, fx.data, int32_t(fx.data.size()), key));
     }
     state.counters["per_field"] =
         benchmark::Counter(double(fields), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -25,15 +25,7 @@ const bool kKeepHeap = [] {
     return true;
 }();
 
-struct Quiet {
-    qv::bench::SilentUi ui;
-    qv::Library lib{ui};
-    Quiet() {
-        lib.first_call_init("");
-        lib.debugdn();
-        lib.flowaccessn();
-    }
-};
+using Quiet = qv::bench::QuietLibrary;
 
 void BM_DebugM(benchmark::State& state) {
     Quiet q;

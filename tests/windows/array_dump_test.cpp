@@ -41,21 +41,8 @@ std::string batch_of(Call call) {
     return text.size() > before ? text.substr(before) : std::string();
 }
 
-// Counts its releases: VariantClear of a VT_UNKNOWN VARIANT releases it once.
-struct CountingUnknown final : IUnknown {
-    LONG refs = 1;
-    HRESULT __stdcall QueryInterface(REFIID, void** out) override {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG __stdcall AddRef() override { return ULONG(++refs); }
-    ULONG __stdcall Release() override { return ULONG(--refs); }
-};
-
-Variant unknown(CountingUnknown& u) {
-    IUnknown* p = &u;
-    return Variant::raw(VT_UNKNOWN, &p, sizeof p);
-}
+using qvs::CountingUnknown;
+using qvs::unknown;
 
 // Sees every block the task allocator frees; with the string cache off, freeing a dynamic
 // string frees its block, which begins at the length word before the text.

@@ -133,4 +133,23 @@ inline HWND click_in_flow_access(const std::string& button) {
     return fa;
 }
 
+// A COM object that counts its releases: a VARIANT of type VT_UNKNOWN holding it is released
+// once by VariantClear, so a by-value VARIANT the library cleared leaves its count one lower.
+struct CountingUnknown final : IUnknown {
+    LONG refs = 1;
+    HRESULT __stdcall QueryInterface(REFIID, void** out) override {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG __stdcall AddRef() override { return ULONG(++refs); }
+    ULONG __stdcall Release() override { return ULONG(--refs); }
+};
+
+// A VARIANT holding the object without taking a reference (the object's count says how many
+// VARIANTs hold it).
+inline qvkit::Variant unknown(CountingUnknown& u) {
+    IUnknown* p = &u;
+    return qvkit::Variant::raw(VT_UNKNOWN, &p, sizeof p);
+}
+
 }  // namespace qvs

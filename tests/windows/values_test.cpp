@@ -17,24 +17,8 @@ namespace {
 using namespace qvkit;
 using qvs::str_form;
 
-// Counts its releases: VariantClear of a VT_UNKNOWN VARIANT releases it once.
-struct CountingUnknown final : IUnknown {
-    LONG refs = 1;
-    HRESULT __stdcall QueryInterface(REFIID, void** out) override {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG __stdcall AddRef() override { return ULONG(++refs); }
-    ULONG __stdcall Release() override { return ULONG(--refs); }
-};
-
-Variant unknown(CountingUnknown& u) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_UNKNOWN;
-    v.punkVal = &u;
-    return Variant::raw(VT_UNKNOWN, &v.punkVal, sizeof v.punkVal);
-}
+using qvs::CountingUnknown;
+using qvs::unknown;
 
 // The end of the Window Message text: the last batch.
 std::string tail(size_t n) {
