@@ -87,6 +87,16 @@ size_t text_length(HWND h) {
     return n > 0 ? size_t(n) : 0;
 }
 
+// The length of an edit control's text in ANSI characters. In a single-byte code page that is
+// its length in UTF-16 units, which the control keeps at hand; asked for the ANSI length it
+// converts its whole text to count it (Wine's does), which a full Window Message pays twice a
+// call.
+size_t edit_text_length(HWND h) {
+    if (!single_byte_code_page()) return text_length(h);
+    int n = GetWindowTextLengthW(h);
+    return n > 0 ? size_t(n) : 0;
+}
+
 std::string control_text(HWND h) {
     std::string s(text_length(h) + 1, '\0');
     int n = GetWindowTextA(h, s.data(), int(s.size()));
@@ -285,7 +295,7 @@ void Win32Ui::set_window_message_text(const qv::WindowMessageUpdate& update) {
     HWND edit = winmsg_edit_;
     if (!edit) return;
     const std::string& text = update.text;
-    const size_t shown = text_length(edit);
+    const size_t shown = edit_text_length(edit);
     bool delta = !update.whole && winmsg_synced_ && shown == winmsg_length_ && update.dropped <= shown &&
                  update.appended <= text.size() && shown - update.dropped + update.appended == text.size() &&
                  std::memchr(text.data() + (text.size() - update.appended), 0, update.appended) == nullptr &&
@@ -313,7 +323,7 @@ void Win32Ui::set_window_message_text(const qv::WindowMessageUpdate& update) {
     }
     // A NUL in the text (the control stops there) or a failed change leaves the two apart;
     // the next update then sends the whole text again.
-    winmsg_length_ = text_length(edit);
+    winmsg_length_ = edit_text_length(edit);
     winmsg_synced_ = winmsg_length_ == text.size();
 
     // The end of the text in view, with the caret after it (where an appended tail leaves it).
