@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "quorvale_client.h"
 
 using namespace qvkit;
@@ -30,17 +31,8 @@ constexpr char kBareLog[] = "Bare_Log.Txt";
 constexpr char kLabel[] = "FileBench";
 constexpr char kMessage[] = "the quick brown fox jumps over the lazy dog";
 
-double now_us() {
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return double(c.QuadPart) * 1e6 / double(f.QuadPart);
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
+using qvbench::median;
+using qvbench::now_us;
 
 int32_t debugl_to_file() {
     DynStr options("-S-W"), label(kLabel), message(kMessage);

@@ -41,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "quorvale_client.h"
 
 using namespace qvkit;
@@ -122,17 +123,8 @@ Shown shown_text(HWND window) {
     return s;
 }
 
-double now_us() {
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return double(c.QuadPart) * 1e6 / double(f.QuadPart);
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
+using qvbench::median;
+using qvbench::now_us;
 
 struct PhaseTimes {
     std::vector<double> call_us, paint_us, total_us;
