@@ -60,12 +60,36 @@ std::string without(std::string s, char c) {
     return s;
 }
 
+// Elements of every TYPE of the file, nested TYPEs counted with all their elements.
+double element_count(const Declarations& decl) {
+    std::vector<double> per_type(decl.types.size(), 0.0);
+    double total = 0;
+    for (size_t t = 0; t < decl.types.size(); ++t) {
+        const TypeRecord& type = decl.types[t];
+        for (int32_t i = 0; i < type.member_count; ++i) {
+            const MemberRecord& m = decl.members[size_t(type.first_member + i)];
+            double n = 1;
+            if (m.shape != kSingleElement) n *= double(m.upper1) - double(m.lower1) + 1;
+            if (m.shape == kTwoDim) n *= double(m.upper2) - double(m.lower2) + 1;
+            if (m.code == kUdt && m.ref_type >= 0 && size_t(m.ref_type) < t) n *= per_type[size_t(m.ref_type)];
+            per_type[t] += n;
+        }
+        total += per_type[t];
+    }
+    return total;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const std::vector<std::string> lines = split_lines(text);
     const ReadResult read = read_declarations(lines);
+    // Arrays of millions of elements give keys of megabytes: legal, and the generator's limit
+    // on them is tested on its own, but each such input takes seconds and would slow every run
+    // after it. Inputs whose TYPEs hold more than 10,000 elements in all are left out (the
+    // native tests read and generate files of 100,000 members).
+    if (!read.error && element_count(read.decl) > 10000) return 0;
     if (read.error) {
         check(read.error->line >= 0 && size_t(read.error->line) <= lines.size());
         check(!read.error->message.empty());
