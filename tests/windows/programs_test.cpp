@@ -473,7 +473,8 @@ TEST(Calverin, APickedDateShowsAndClosingTracesTheNotificationRecord) {
     qvh::post_click(date, POINT{r.right / 3, r.bottom / 2}, false);
     qvs::press_key(date, VK_UP);
     // The label is set while we read it: read until it shows the selection.
-    static const std::regex selected("Selected date: [^\r]+\rSelected time: ([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]");
+    // The locale's own 24-hour form: the hour may have one digit ("0:03:04" after midnight).
+    static const std::regex selected("Selected date: [^\r]+\rSelected time: ([01]?[0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]");
     std::string label;
     for (const DWORD start = GetTickCount(); GetTickCount() - start < qvh::kWaitMs; Sleep(40)) {
         label = qvh::get_text(dlg, 3134);
