@@ -47,8 +47,7 @@ public:
     void emit() {
         // Most lines hold no control character: the pending text itself becomes the line,
         // without a copy through TRADHEX.
-        const bool plain = std::none_of(pending_.begin(), pending_.end(), [](char c) { return uint8_t(c) < 32; });
-        if (plain) {
+        if (!has_control_chars(pending_)) {
             pending_ += "\r\n";
             lines_.push_back(std::move(pending_));
             pending_ = std::string();

@@ -363,7 +363,7 @@ void Library::watchdog_step(int32_t row, bool window_opened) {
 
 int32_t Library::post_call(const StopText& t) {
     const int32_t row = s_.current;
-    if (s_.flow_access_state == 1 || s_.flow_table_request) open_requested_windows();
+    open_requested_windows();
     const bool stop = attention_stop(s_.flow.record(row).attention);
     const int32_t result = stop ? windo_attention(t.text(), std::string(t.title)) : 0;
     watchdog_step(row, stop);

@@ -241,12 +241,13 @@ void Library::register_call(std::string& options, std::string_view label) {
     // The options do not depend on the row: read them while the index entry is on its way.
     upper_without_blanks(options);
     // Which of "+S", "-S", "+W", ... occur, as bits of the letter per sign.
+    enum : unsigned { kLetterS = 1, kLetterW = 2, kLetterI = 4, kLetterF = 8 };
     auto letter_bit = [](char c) -> unsigned {
         switch (c) {
-            case 'S': return 1;
-            case 'W': return 2;
-            case 'I': return 4;
-            case 'F': return 8;
+            case 'S': return kLetterS;
+            case 'W': return kLetterW;
+            case 'I': return kLetterI;
+            case 'F': return kLetterF;
             default: return 0;
         }
     };
@@ -278,10 +279,10 @@ void Library::register_call(std::string& options, std::string_view label) {
             word &= ~on;
         }
     };
-    override_bits(r.attention, 1, att::kOptWindowOn, att::kOptWindowOff);
-    override_bits(r.attention, 2, att::kOptWaitOn, att::kOptWaitOff);
-    override_bits(r.attention, 4, att::kOptInsertOn, att::kOptInsertOff);
-    override_bits(r.state, 8, st::kOptFileOn, st::kOptFileOff);
+    override_bits(r.attention, kLetterS, att::kOptWindowOn, att::kOptWindowOff);
+    override_bits(r.attention, kLetterW, att::kOptWaitOn, att::kOptWaitOff);
+    override_bits(r.attention, kLetterI, att::kOptInsertOn, att::kOptInsertOff);
+    override_bits(r.state, kLetterF, st::kOptFileOn, st::kOptFileOff);
 
     auto follow = [](uint32_t& word, uint32_t bit, int32_t sw) {
         if (sw) word |= bit;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/decision.h"
+#include "core/flow_bits.h"
 #include "core/library.h"
 #include "core/text_forms.h"
 
@@ -23,15 +24,17 @@ size_t count_line_ends(std::string_view s) {
 
 // User setting, error, option, the export's own bit, then the switch.
 bool window_wanted(uint32_t a) {
-    static constexpr BitRule kRules[] = {{0x60, true, true}, {0x40, false, false}, {0x10, false, true},
-                                         {0xC, true, true},  {0x8, false, false},  {0x2, false, true},
-                                         {0x1, false, true}};
+    static constexpr BitRule kRules[] = {{att::kUserWindowOn, true, true}, {att::kUserWindowOff, false, false},
+                                         {att::kError, false, true},        {att::kOptWindowOn, true, true},
+                                         {att::kOptWindowOff, false, false}, {att::kAlwaysWindow, false, true},
+                                         {att::kWindowSwitch, false, true}};
     return first_rule(a, kRules, false);
 }
 
 bool file_wanted(uint32_t st) {
-    static constexpr BitRule kRules[] = {{0x60, true, true}, {0x40, false, false}, {0x10, false, true},
-                                         {0xC, true, true},  {0x8, false, false},  {0x1, false, true}};
+    static constexpr BitRule kRules[] = {{st::kUserFileOn, true, true}, {st::kUserFileOff, false, false},
+                                         {st::kError, false, true},      {st::kOptFileOn, true, true},
+                                         {st::kOptFileOff, false, false}, {st::kFileSwitch, false, true}};
     return first_rule(st, kRules, false);
 }
 
@@ -98,7 +101,7 @@ int32_t Library::output(const std::vector<std::string>& lines) {
         bool incremental = winmsg_in_sync_ && !t.lost_shown();
         result = show_winmsg(incremental, kept_before - winmsg_kept_);
     }
-    if (file_wanted(s_.flow.record(s_.current).state)) write_file(lines);
+    write_file(lines);
     return result;
 }
 

@@ -16,18 +16,26 @@ void Library::review_line(std::string_view window, const std::string& title, con
     // The direct-output row carries the switches of this one batch; the call's row and the
     // counters stay as they were, so an unattended log differs from an attended one only by
     // these lines.
+    // Put back on every path: an output that throws must not leave its switches behind.
+    struct Restore {
+        Library& lib;
+        FlowRecord& r0;
+        const uint32_t attention, state;
+        const int32_t current;
+        ~Restore() {
+            lib.s_.current = current;
+            lib.reviewing_ = false;
+            r0.attention = attention;
+            r0.state = state;
+        }
+    };
     FlowRecord& r0 = s_.flow.record(0);
-    const uint32_t attention = r0.attention, state = r0.state;
-    const int32_t current = s_.current;
+    const Restore restore{*this, r0, r0.attention, r0.state, s_.current};
     r0.attention = att::kWindowSwitch;
     r0.state = st::kFileSwitch;
     reviewing_ = true;
     s_.current = 0;
     output({line});
-    s_.current = current;
-    reviewing_ = false;
-    r0.attention = attention;
-    r0.state = state;
 }
 
 void Library::WindowGate::message_box(const std::string& text, const std::string& caption) {
