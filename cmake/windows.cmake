@@ -77,7 +77,7 @@ if(QV_HAVE_DLL)
   file(GLOB QV_MAKEKEYT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/keymaker/win32/*.cpp)
   if(QV_MAKEKEYT_SOURCES)
     add_library(qv_makekeyt STATIC ${QV_MAKEKEYT_SOURCES})
-    target_link_libraries(qv_makekeyt PUBLIC qv_keymaker qv_kit)
+    target_link_libraries(qv_makekeyt PUBLIC qv_keymaker qv_kit qv_win32_common)
     target_compile_options(qv_makekeyt PRIVATE -Wall -Wextra -Wno-trigraphs)
   endif()
 

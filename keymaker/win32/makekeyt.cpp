@@ -10,6 +10,7 @@
 
 #include "keymaker/maker.h"
 #include "quorvale_client.h"
+#include "win32/system_helpers.h"
 
 namespace qv::keymaker::win32 {
 
@@ -20,13 +21,8 @@ using qvkit::StringArray;
 
 // The platform's description of an error number, without its line end.
 std::string describe(DWORD error) {
-    char* buf = nullptr;
-    const DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, error, 0, reinterpret_cast<char*>(&buf), 0, nullptr);
-    std::string text = n && buf ? std::string(buf, n) : "System error";
-    if (buf) LocalFree(buf);
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    return text;
+    std::string text = qv::win32::system_message(error);
+    return text.empty() ? "System error" : text;
 }
 
 class File {

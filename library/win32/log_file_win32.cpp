@@ -2,17 +2,15 @@
 
 #include <windows.h>
 
+#include "win32/system_helpers.h"
+
 namespace qv::win32 {
 
 namespace {
 
 LogFile::Failure failure(const char* step) {
     const DWORD code = GetLastError();
-    char text[512] = {};
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
-                             sizeof text, nullptr);
-    while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == ' ')) --n;
-    return {step, "(" + std::to_string(code) + ") " + std::string(text, n)};
+    return {step, "(" + std::to_string(code) + ") " + system_message(code)};
 }
 
 }  // namespace

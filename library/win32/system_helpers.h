@@ -16,4 +16,7 @@ long double init_comctl32(int32_t flags);
 // The registration alone; false when COMCTL32.DLL cannot be loaded.
 bool register_common_controls(int32_t flags);
 
+// The system's description of an error number, without its line end; empty when it has none.
+std::string system_message(uint32_t error);
+
 }  // namespace qv::win32
