@@ -275,18 +275,6 @@ T integer(long double v) {
     return T(int64_t(v));  // whole values; a negative BYTE wraps (-1 stores 255)
 }
 
-// The string elements are texts; the numbers give character codes.
-class StringElements : public StringArray {
-public:
-    explicit StringElements(std::vector<Bounds> dims) : StringArray(std::move(dims)) {}
-    void set_ordinal(uint32_t i, const std::string& s) {
-        pb_str& h = *reinterpret_cast<pb_str*>(bytes() + size_t(i) * 4);
-        pb_str fresh = s.empty() ? nullptr : alloc_str(s);
-        free_str(h);
-        h = fresh;
-    }
-};
-
 std::string str_form_of(int32_t i) { return (i < 0 ? "" : " ") + std::to_string(i); }
 
 void array_examples() {
@@ -390,7 +378,8 @@ void array_examples() {
 
     // Strings: the value function gives a code for the characters; the first dimension's
     // elements also begin with their subscript.
-    array_example<StringElements>(
+    // The string elements are texts; the numbers give character codes.
+    array_example<StringArray>(
         {"String", "AS", "string", DEBUGAS,
          {{{{12, 29}}, [](int32_t i, int32_t, int32_t) -> long double { return i; }, "12:29", "22:24"},
           {{{8, 13}, {0, 3}}, [](int32_t i, int32_t j, int32_t) -> long double { return 1000 + i + 7 * j + 25; },

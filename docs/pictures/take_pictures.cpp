@@ -110,20 +110,11 @@ void run_calverin(const std::string& dir) {
         return;
     }
     const DWORD pid = p.pid();
-    HWND dlg = nullptr;
-    for (DWORD start = GetTickCount(); !dlg && GetTickCount() - start < 30000; Sleep(50)) {
-        auto w = qvh::top_windows_of(pid, "DateTime picker demo");
-        if (!w.empty()) dlg = w.front();
-    }
+    HWND dlg = qvh::find_window_of(pid, "DateTime picker demo");
     if (!dlg) return;
     // A date picked (a click on a field, the key that moves it up): the label shows the date
     // and the time.
-    HWND date = GetDlgItem(dlg, 3174);
-    RECT r{};
-    GetClientRect(date, &r);
-    qvh::post_click(date, POINT{r.right / 3, r.bottom / 2}, false);
-    PostMessageA(date, WM_KEYDOWN, VK_UP, 1);
-    PostMessageA(date, WM_KEYUP, VK_UP, 0xC0000001);
+    qvh::step_picker_up(GetDlgItem(dlg, 3174));
     for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(50))
         if (qvh::get_text(dlg, 3134).rfind("Selected date: ", 0) == 0) break;
     save_picture(dlg, "calverin");

@@ -265,11 +265,10 @@ public:
 
     pb_str& handle(std::initializer_list<int32_t> subs) { return *static_cast<pb_str*>(at(subs)); }
     pb_str handle(std::initializer_list<int32_t> subs) const { return *static_cast<const pb_str*>(at(subs)); }
-    void set(std::initializer_list<int32_t> subs, std::string_view text) {
-        pb_str& h = handle(subs);
-        pb_str n = text.empty() ? nullptr : alloc_str(text);
-        free_str(h);
-        h = n;
+    void set(std::initializer_list<int32_t> subs, std::string_view text) { replace(handle(subs), text); }
+    // The element at ordinal i (memory order), as the numeric arrays' set_ordinal.
+    void set_ordinal(uint32_t i, std::string_view text) {
+        replace(*reinterpret_cast<pb_str*>(bytes() + size_t(i) * 4), text);
     }
     std::string get(std::initializer_list<int32_t> subs) const { return read_str(handle(subs)); }
     // All elements in memory order.
@@ -280,6 +279,12 @@ public:
     }
 
 private:
+    // The empty string is the null handle.
+    static void replace(pb_str& h, std::string_view text) {
+        pb_str n = text.empty() ? nullptr : alloc_str(text);
+        free_str(h);
+        h = n;
+    }
     pb_str element(size_t offset) const {
         pb_str h;
         std::memcpy(&h, storage_.data() + offset, 4);

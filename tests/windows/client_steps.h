@@ -18,12 +18,7 @@ namespace qvs {
 // A number as the client language's STR$ writes it: a blank in place of the plus sign.
 inline std::string str_form(long n) { return n < 0 ? std::to_string(n) : " " + std::to_string(n); }
 
-// A key pressed while the control has the focus (the library's loop turns Enter and Esc into
-// its dialog commands).
-inline void press_key(HWND w, UINT vk) {
-    PostMessageA(w, WM_KEYDOWN, vk, 1);
-    PostMessageA(w, WM_KEYUP, vk, LPARAM(0xC0000001));
-}
+using qvh::press_key;
 
 // Polls a condition; false when it still does not hold after the timeout.
 template <class Cond>

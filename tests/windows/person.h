@@ -96,6 +96,15 @@ inline HWND find_window(const std::string& caption, Match m = Match::Exact, DWOR
     }
 }
 
+// Polls for a window of another process; 0 after the timeout.
+inline HWND find_window_of(DWORD process_id, const std::string& caption, DWORD timeout_ms = kWaitMs) {
+    for (const DWORD start = GetTickCount(); GetTickCount() - start < timeout_ms; Sleep(40)) {
+        const auto w = top_windows_of(process_id, caption);
+        if (!w.empty()) return w.front();
+    }
+    return nullptr;
+}
+
 // Waits until the window is destroyed.
 inline bool wait_gone(HWND w, DWORD timeout_ms = kWaitMs) {
     DWORD start = GetTickCount();
@@ -169,6 +178,12 @@ inline std::string window_message_text() {
     return w.empty() ? std::string() : get_text(w.front(), kWindowMessageEdit);
 }
 
+// A key pressed while the control has the focus (the library's loop turns Enter and Esc into
+// its dialog commands).
+inline void press_key(HWND w, UINT vk) {
+    PostMessageA(w, WM_KEYDOWN, vk, 1);
+    PostMessageA(w, WM_KEYUP, vk, LPARAM(0xC0000001));
+}
 // The Esc key in a dialog.
 inline bool press_escape(HWND dlg) { return PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0); }
 // The close box of the caption.
@@ -233,6 +248,15 @@ inline void post_click(HWND w, POINT p, bool twice) {
         PostMessageA(w, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
         PostMessageA(w, WM_LBUTTONUP, 0, at);
     }
+}
+
+// A date-time picker moved as a person does: a click on one of its fields, then the key that
+// moves that field up by one.
+inline void step_picker_up(HWND picker) {
+    RECT r{};
+    GetClientRect(picker, &r);
+    post_click(picker, POINT{r.right / 3, r.bottom / 2}, false);
+    press_key(picker, VK_UP);
 }
 
 // Clicks the header of a column, as the mouse would.

@@ -443,14 +443,6 @@ TEST(SuiteBadInput, ReportsAndGoesOn) {
 
 // ---- the date-time demonstration ---------------------------------------------------------
 
-HWND wait_for_window(DWORD pid, const std::string& caption, DWORD timeout_ms = qvh::kWaitMs) {
-    for (const DWORD start = GetTickCount(); GetTickCount() - start < timeout_ms; Sleep(40)) {
-        const auto w = qvh::top_windows_of(pid, caption);
-        if (!w.empty()) return w.front();
-    }
-    return nullptr;
-}
-
 std::string window_message_of(DWORD pid) {
     const auto w = qvh::top_windows_of(pid, qvh::kWindowMessageCaption);
     return w.empty() ? std::string() : qvh::get_text(w.front(), qvh::kWindowMessageEdit);
@@ -460,7 +452,7 @@ TEST(Calverin, APickedDateShowsAndClosingTracesTheNotificationRecord) {
     const std::string dir = fresh_dir("calverin", source_file("timedemo\\TimeKeyT.Txt"), "");
     Program p("Calverin.exe", dir);
     ASSERT_TRUE(p.started());
-    HWND dlg = wait_for_window(p.pid(), "DateTime picker demo");
+    HWND dlg = qvh::find_window_of(p.pid(), "DateTime picker demo");
     ASSERT_TRUE(dlg) << "no dialog";
     EXPECT_EQ(qvh::get_text(dlg, 3134), "Select a date and/or time.");
 
@@ -468,10 +460,7 @@ TEST(Calverin, APickedDateShowsAndClosingTracesTheNotificationRecord) {
     // moves it up by one.
     HWND date = GetDlgItem(dlg, 3174);
     ASSERT_TRUE(date);
-    RECT r{};
-    GetClientRect(date, &r);
-    qvh::post_click(date, POINT{r.right / 3, r.bottom / 2}, false);
-    qvs::press_key(date, VK_UP);
+    qvh::step_picker_up(date);
     // The label is set while we read it: read until it shows the selection.
     // The locale's own 24-hour form: the hour may have one digit ("0:03:04" after midnight).
     static const std::regex selected("Selected date: [^\r]+\rSelected time: ([01]?[0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]");
@@ -550,7 +539,7 @@ TEST(Calverin, WithoutCommonControlsShowsItsMessageBoxAndEnds) {
     DllDisabled no_common_controls("Calverin.exe", "comctl32");
     Program p("Calverin.exe", dir);
     ASSERT_TRUE(p.started());
-    HWND box = wait_for_window(p.pid(), "SysMonthCal32 Error");
+    HWND box = qvh::find_window_of(p.pid(), "SysMonthCal32 Error");
     ASSERT_TRUE(box) << "no message box";
     std::string text;
     for (HWND c : qvh::children(box))
@@ -569,7 +558,7 @@ TEST(Calverin, AMissingTypeIsReportedAndTheTraceGoesOn) {
     write_file(dir + "\\TimeKeyT.Txt", "TYPE OTHER\r\n  a AS LONG\r\nEND TYPE\r\n");
     Program p("Calverin.exe", dir);
     ASSERT_TRUE(p.started());
-    HWND dlg = wait_for_window(p.pid(), "DateTime picker demo");
+    HWND dlg = qvh::find_window_of(p.pid(), "DateTime picker demo");
     ASSERT_TRUE(dlg) << "no dialog";
     qvh::click(qvh::child_by_text(dlg, "&Close", "Button"));
     std::string seen;
