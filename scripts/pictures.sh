@@ -9,7 +9,6 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 bash "$QV_ROOT/scripts/setup.sh" || exit 1
-command -v python3 >/dev/null || { echo "pictures: python3 is needed to write PNG files" >&2; exit 1; }
 cleanup() { qv_stop_wine; qv_stop_xvfb; }
 trap cleanup EXIT
 

@@ -8,7 +8,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/apt_sources.sh"
 packages=(cmake make g++ gcc-multilib libgtest-dev libbenchmark-dev
           clang-14 libclang-rt-14-dev
           mingw-w64 g++-mingw-w64-i686-posix
-          wine wine32:i386 wine64 xvfb xauth)
+          wine wine32:i386 wine64 xvfb xauth
+          python3)  # scripts/pictures.sh writes its PNG files with it
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
