@@ -104,14 +104,16 @@ Generated generate_keys(const Declarations& decl, const std::vector<std::string>
                 // Copies of a nested key that cannot fit are refused before any is made.
                 if (udt && c1 * c2 > int64_t((kMaxKeyBytes - key.used()) / g.keys[size_t(m.ref_type)].size()))
                     throw TooLong{};
-                const int64_t total = udt ? ref_size : m.element_size * c1 * c2;
+                // Padding and fill room go by the whole member: every element, of a nested
+                // TYPE too, lies in the TYPE's bytes.
+                const int64_t total = (udt ? ref_size : m.element_size) * c1 * c2;
                 // The next member's counts are not bounded yet: a total beyond any padding will do.
                 auto total_of = [&](const MemberRecord& x) -> int64_t {
-                    if (x.code == kUdt) return g.sizes[size_t(x.ref_type)];
                     const int64_t x1 = count1(x), x2 = count2(x);
                     if (x1 > int64_t(kMaxKeyBytes) || x2 > int64_t(kMaxKeyBytes) || x1 * x2 > int64_t(kMaxKeyBytes))
                         return INT64_MAX;
-                    return x.element_size * x1 * x2;
+                    const int64_t each = x.code == kUdt ? g.sizes[size_t(x.ref_type)] : x.element_size;
+                    return each > INT64_MAX / (x1 * x2) ? INT64_MAX : each * x1 * x2;
                 };
 
                 int64_t p = 0;
@@ -120,21 +122,19 @@ Generated generate_keys(const Declarations& decl, const std::vector<std::string>
                     p = padding(total, t.alignment);
                     decide = p != 0 && t.fill;
                 } else {
-                    room -= udt ? ref_size : m.element_size;
+                    room -= total;
                     p = room;
                     decide = room != 0;
                 }
+                // The room left is kept only for a next member that fits into it whole.
                 if (decide) {
                     if (mi == end - 1) {
                         room = 0;
+                    } else if (p >= total_of(decl.members[size_t(mi) + 1])) {
+                        room = p;
+                        p = 0;
                     } else {
-                        const int64_t s = udt ? ref_size : total_of(decl.members[size_t(mi) + 1]);
-                        if (p >= s) {
-                            room = p;
-                            p = 0;
-                        } else {
-                            room = 0;
-                        }
+                        room = 0;
                     }
                 }
 
@@ -162,7 +162,7 @@ Generated generate_keys(const Declarations& decl, const std::vector<std::string>
                             element(m.shape == kTwoDim ? "." + std::to_string(i) + "." + std::to_string(m.lower2 + k)
                                                        : "." + std::to_string(i));
                 }
-                size += (udt ? ref_size : m.element_size) * c1 * c2;
+                size += total;
 
                 if (p >= 1 && p <= 7) {
                     std::string prefix;

@@ -106,9 +106,9 @@ TEST(KeymakerGenerator, NestedTypesTakeTheirKeyAndSize) {
     ASSERT_EQ(k.keys.size(), 2u) << k.error;
     EXPECT_EQ(k.keys[0], "[In<*?>a,<<-?>Pad1]");
     EXPECT_EQ(k.sizes[0], 2);
-    // A nested member's padding comes from the nested TYPE's size, not multiplied by the count.
-    EXPECT_EQ(k.keys[1], "[Out[In<*?>a,<<-?>Pad1],<<-??>Pad1,[In<*?>a,<<-?>Pad1],[In<*?>a,<<-?>Pad1],<<-??>arr.3Pad1,<*&&>last]");
-    EXPECT_EQ(k.sizes[1], 2 + 2 + 4 + 2 + 8);
+    // A nested member's padding comes from all its elements: the two In of arr fill a DWORD.
+    EXPECT_EQ(k.keys[1], "[Out[In<*?>a,<<-?>Pad1],<<-??>Pad1,[In<*?>a,<<-?>Pad1],[In<*?>a,<<-?>Pad1],<*&&>last]");
+    EXPECT_EQ(k.sizes[1], 2 + 2 + 4 + 8);
 }
 
 TEST(KeymakerGenerator, QwordAlignmentAndASixteenByteMemberNeedNoPadding) {
@@ -144,6 +144,37 @@ TEST(KeymakerGenerator, SizesOfTheProgramsDeclarationFiles) {
     EXPECT_EQ(cy.sizes, (std::vector<int64_t>{24, 52, 416})) << cy.error;
     const Keys time = generate(file_lines(std::string(QV_SOURCE_DIR) + "/timedemo/TimeKeyT.Txt"));
     EXPECT_EQ(time.sizes, (std::vector<int64_t>{12, 16, 32})) << time.error;
+}
+
+// The keys of the programs' declaration files, as the programs have always used them: the
+// mends of padding and fill room leave TYPEs without those shapes byte for byte as they were.
+TEST(KeymakerGenerator, KeysOfTheProgramsDeclarationFilesStayAsTheyWere) {
+    const Keys cy = generate(file_lines(std::string(QV_SOURCE_DIR) + "/examples/TestKeyT.Txt"));
+    EXPECT_EQ(cy.keys, (std::vector<std::string>{
+         "[Cy_TypA<*?>Aa,<<-??>Pad1,<<-?>Pad2,<*&>Ab,<$5>Ac.1,<$5>Ac.2,<$5>Ac.3,<<-?>Ac.4Pad1]",
+         "[Cy_TypB<*?>Ba,<<-??>Pad1,<<-?>Pad2,[Cy_TypA<*?>Aa,<<-??>Pad1,<<-?>Pad2,<*&>Ab,<$5>Ac.1,<$5>Ac.2,"
+         "<$5>Ac.3,<<-?>Ac.4Pad1],<$21>Bc,<<-??>Pad1,<<-?>Pad2]",
+         "[Cy_Test<*&>Ca,[Cy_TypA<*?>Aa,<<-??>Pad1,<<-?>Pad2,<*&>Ab,<$5>Ac.1,<$5>Ac.2,<$5>Ac.3,<<-?>Ac.4Pad1],"
+         "[Cy_TypB<*?>Ba,<<-??>Pad1,<<-?>Pad2,[Cy_TypA<*?>Aa,<<-??>Pad1,<<-?>Pad2,<*&>Ab,<$5>Ac.1,<$5>Ac.2,"
+         "<$5>Ac.3,<<-?>Ac.4Pad1],<$21>Bc,<<-??>Pad1,<<-?>Pad2],<*%>Ce.1,<*%>Ce.2,<*%>Ce.3,<<-??>Ce.4Pad1,"
+         "<*&>Cf.1.1,<*&>Cf.2.1,<*&>Cf.3.1,<*&>Cf.1.2,<*&>Cf.2.2,<*&>Cf.3.2,[Cy_TypA<*?>Aa,<<-??>Pad1,"
+         "<<-?>Pad2,<*&>Ab,<$5>Ac.1,<$5>Ac.2,<$5>Ac.3,<<-?>Ac.4Pad1],[Cy_TypA<*?>Aa,<<-??>Pad1,<<-?>Pad2,"
+         "<*&>Ab,<$5>Ac.1,<$5>Ac.2,<$5>Ac.3,<<-?>Ac.4Pad1],<*???>Ci.0.0,<*???>Ci.1.0,<*???>Ci.2.0,"
+         "<*???>Ci.0.1,<*???>Ci.1.1,<*???>Ci.2.1,[Cy_TypA<*?>Aa,<<-??>Pad1,<<-?>Pad2,<*&>Ab,<$5>Ac.1,<$5>Ac.2,"
+         "<$5>Ac.3,<<-?>Ac.4Pad1],[Cy_TypA<*?>Aa,<<-??>Pad1,<<-?>Pad2,<*&>Ab,<$5>Ac.1,<$5>Ac.2,<$5>Ac.3,"
+         "<<-?>Ac.4Pad1],[Cy_TypA<*?>Aa,<<-??>Pad1,<<-?>Pad2,<*&>Ab,<$5>Ac.1,<$5>Ac.2,<$5>Ac.3,<<-?>Ac.4Pad1],"
+         "[Cy_TypA<*?>Aa,<<-??>Pad1,<<-?>Pad2,<*&>Ab,<$5>Ac.1,<$5>Ac.2,<$5>Ac.3,<<-?>Ac.4Pad1],<$9>Cn.1,"
+         "<$9>Cn.2,<$9>Cn.3,<<-?>Cn.4Pad1,<$12>Cp.1,<$12>Cp.2,<$12>Cp.3,<$7>Cq.0.1,<$7>Cq.1.1,<$7>Cq.2.1,"
+         "<$7>Cq.0.2,<$7>Cq.1.2,<$7>Cq.2.2,<$7>Cq.0.3,<$7>Cq.1.3,<$7>Cq.2.3,<<-?>Cq.3.4Pad1,<*&&>Cr]",
+    }));
+    const Keys time = generate(file_lines(std::string(QV_SOURCE_DIR) + "/timedemo/TimeKeyT.Txt"));
+    EXPECT_EQ(time.keys, (std::vector<std::string>{
+         "[NMHDR<*???>hwndFrom,<*???>idFrom,<*&>code]",
+         "[SYSTEMTIME<*??>wYear,<*??>wMonth,<*??>wDayOfWeek,<*??>wDay,<*??>wHour,<*??>wMinute,<*??>wSecond,"
+         "<*??>wMilliseconds]",
+         "[NMDATETIMECHANGE1[NMHDR<*???>hwndFrom,<*???>idFrom,<*&>code],<*???>dwFlags,[SYSTEMTIME<*??>wYear,"
+         "<*??>wMonth,<*??>wDayOfWeek,<*??>wDay,<*??>wHour,<*??>wMinute,<*??>wSecond,<*??>wMilliseconds]]",
+    }));
 }
 
 }  // namespace

@@ -131,4 +131,42 @@ TEST(KeymakerTypeElem, DateTimeNotificationCovers32Bytes) {
     EXPECT_EQ(l.key.subtypes[2].name, "SYSTEMTIME");
 }
 
+// Three shapes whose members once lay at wrong offsets: an array of a nested TYPE, an array
+// filling the room a smaller member left, and a nested TYPE followed by a member larger than
+// the room it leaves. Offsets and sizes are those the client language's compiler gives them.
+TEST(KeymakerTypeElem, NestedArraysAndFilledRoomLieWhereTheCompilerPutsThem) {
+    struct Case { std::string file, type, key, member; int64_t offset; int64_t size; };
+    const Case cases[] = {
+        {"TYPE W2\r\nv AS WORD\r\nEND TYPE\r\nTYPE X DWORD\r\nw(1 TO 2) AS W2\r\nn AS LONG\r\nEND TYPE\r\n", "X",
+         "[X[W2*??>v],[W2*??>v],*&>n]", "n", 4, 8},
+        {"TYPE T DWORD FILL\r\na AS BYTE\r\nb(1 TO 3) AS BYTE\r\nx AS LONG\r\nEND TYPE\r\n", "T",
+         "[T*?>a,*?>b.1,*?>b.2,*?>b.3,*&>x]", "x", 4, 8},
+        {"TYPE A1\r\nx AS BYTE\r\nEND TYPE\r\nTYPE T DWORD FILL\r\nh AS A1\r\nz AS LONG\r\nEND TYPE\r\n", "T",
+         "[T[A1*?>x],-??>Pad1,-?>Pad2,*&>z]", "z", 4, 8},
+        // The same bytes as plain members, which were right before.
+        {"TYPE X DWORD\r\nw(1 TO 2) AS WORD\r\nn AS LONG\r\nEND TYPE\r\n", "X", "[X*??>w.1,*??>w.2,*&>n]", "n", 4, 8},
+        {"TYPE T DWORD FILL\r\nh AS BYTE\r\nz AS LONG\r\nEND TYPE\r\n", "T", "[T*?>h,-??>Pad1,-?>Pad2,*&>z]", "z", 4, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        qv::test::ScriptedMakerPort port;
+        port.files["Shape.Txt"] = c.file;
+        std::string type = c.type;
+        const std::string key = make_key_t(port, "Shape.Txt", type, Variant::kStandard);
+        EXPECT_EQ(key, c.key);
+        const Layout l = parse(key, int32_t(c.size));
+        EXPECT_EQ(l.key.sum, c.size);
+        EXPECT_EQ(offset(l, c.member), c.offset);
+    }
+    // Both elements of the nested array, each at its own two bytes.
+    qv::test::ScriptedMakerPort port;
+    port.files["Shape.Txt"] = cases[0].file;
+    std::string type = "X";
+    const Layout l = parse(make_key_t(port, "Shape.Txt", type, Variant::kStandard), 8);
+    const auto [first, last] = l.named.equal_range("v");
+    std::vector<int64_t> at;
+    for (auto it = first; it != last; ++it) at.push_back(it->second);
+    EXPECT_EQ(at, (std::vector<int64_t>{0, 2}));
+}
+
 }  // namespace
