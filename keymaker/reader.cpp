@@ -28,6 +28,7 @@ const char* const kMsgBadName = "Not acceptable character in name: ";
 const char* const kMsgBoundsOrder = "Upper bound below lower bound: ";
 const char* const kMsgDimensions = "Too many dimensions: ";
 const char* const kMsgStringLength = "Length of string not definite: ";
+const char* const kMsgLengthNotAllowed = "Length not allowed for type: ";
 
 std::string trim_blanks(std::string_view s) {
     size_t a = 0, b = s.size();
@@ -244,7 +245,9 @@ private:
             m.element_size = 4;
         } else if (n == 5 && as(1)) {
             m.code = type_word(w[2]).first;
-            if (m.code != kString) return fail(kMsgRefSingle);
+            // "x AS LONG * 4": a type that exists but takes no length. A word that names no
+            // TYPE stays a reference that is not definite.
+            if (m.code != kString) return fail(m.code != kUdt || defined_type(w[2]) >= 0 ? kMsgLengthNotAllowed : kMsgRefSingle);
             star = &w[3];
             length = &w[4];
         } else if (n == 4 && as(2)) {

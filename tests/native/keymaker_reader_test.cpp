@@ -177,7 +177,13 @@ TEST(KeymakerReader, EdgeCases) {
         {"STRING without a length", block({"s AS STRING"}), "Length of string not definite: \r\ns AS STRING", 2},
         {"array of STRING without a length", block({"s(1 TO 2) AS STRING"}),
          "Length of string not definite: \r\ns(1 TO 2) AS STRING", 2},
-        {"not a string times a number", block({"x AS LONG * 4"}), refs + "\r\nx AS LONG * 4", 2},
+        // A type that exists but takes no length has a message of its own; a word naming no
+        // TYPE is still a reference that is not definite.
+        {"not a string times a number", block({"x AS LONG * 4"}), "Length not allowed for type: \r\nx AS LONG * 4", 2},
+        {"a float times a number", block({"x AS double * 8"}), "Length not allowed for type: \r\nx AS double * 8", 2},
+        {"a TYPE times a number", {"TYPE P", "a AS BYTE", "END TYPE", "TYPE A", "x AS P * 2", "END TYPE"},
+         "Length not allowed for type: \r\nx AS P * 2", 5},
+        {"an unknown word times a number", block({"x AS NOWHERE * 4"}), refs + "\r\nx AS NOWHERE * 4", 2},
         {"array: not a string times a number", block({"x(1 TO 2) AS LONG * 4"}), refa + "\r\nx(1 TO 2) AS LONG * 4", 2},
         {"a length without *", block({"s AS STRING + 8"}), member + "\r\ns AS STRING + 8", 2},
         {"a member row of no form", block({"x LONG"}), member + "\r\nx LONG", 2},
