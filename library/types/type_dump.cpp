@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "core/client_numbers.h"
 #include "core/debug_call.h"
@@ -14,6 +15,9 @@ namespace qv {
 namespace {
 
 const char kHexDigits[] = "0123456789ABCDEF";
+
+constexpr std::string_view kMsgAddressNull = "Address of the variable is NULL";
+constexpr std::string_view kMsgNotReadable = "Memory of the variable not readable for all TypeElems; readable bytes =";
 
 uint64_t little_endian(std::span<const uint8_t> b) {
     uint64_t v = 0;
@@ -247,9 +251,14 @@ int32_t debugt(Library& lib, std::string& options, const std::string& label, uin
     typeelem = remove_blanks(typeelem);
 
     KeyParse parsed = parse_typeelem_key(typeelem, size);
-    // The shell's view of a null address is empty: refuse it rather than show bytes that
-    // are not the client's.
-    if (parsed.ok && memory.size() < uint64_t(parsed.key.sum)) parsed = {false, {}, "Address of the variable is NULL"};
+    // The shell gives only the readable part of the variable (nothing for a null address):
+    // refuse a key that reaches further rather than show bytes that are not the client's, and
+    // say which of the two it was.
+    if (parsed.ok && memory.size() < uint64_t(parsed.key.sum)) {
+        std::string message = address == 0 ? std::string(kMsgAddressNull)
+                                            : std::string(kMsgNotReadable) + str_form(static_cast<long double>(memory.size()));
+        parsed = {false, {}, std::move(message)};
+    }
     if (!parsed.ok) {
         call.mark_error();
         call.add(label + ":[error] : DebugT_err : " + parsed.message + "\r\n");

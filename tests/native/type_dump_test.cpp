@@ -164,6 +164,26 @@ TEST_F(TypeDumpTest, NullAddressIsAnError) {
     EXPECT_EQ(row_of("Null").status, 54);
 }
 
+// A variable whose readable memory ends before the key does: its own message, with the count
+// of readable bytes, not the null address's.
+TEST_F(TypeDumpTest, ShortReadableMemoryIsAnErrorOfItsOwn) {
+    const uint8_t data[8] = {};
+    struct Case { size_t readable; std::string line; };
+    const Case cases[] = {
+        {8, "Short:[error] : DebugT_err : Memory of the variable not readable for all TypeElems; readable bytes = 8"},
+        {0, "Short:[error] : DebugT_err : Memory of the variable not readable for all TypeElems; readable bytes = 0"},
+    };
+    for (const Case& c : cases) {
+        std::string key = "[&,&,&,&]";
+        EXPECT_EQ(debugt("Short", std::span<const uint8_t>(data, c.readable), 16, key, 0xFFFFFFF8), 0);
+        EXPECT_EQ(last, c.line + "\r\n          [&,&,&,&]\r\n");
+        EXPECT_EQ(row_of("Short").status, 54);
+    }
+    // Memory that covers the key is shown, even when the declared size reaches further.
+    std::string key = "[&,&]";
+    EXPECT_EQ(debugt("Short", data, 16, key, 0x1000), 3);
+}
+
 TEST_F(TypeDumpTest, LargeDeclaredSizeReadsOnlyTheKeysBytes) {
     const uint8_t data[4] = {1, 0, 0, 0};
     std::string key = "[&]";
