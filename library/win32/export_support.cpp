@@ -1,6 +1,8 @@
 // Client memory seen as bytes.
 #include "win32/export_support.h"
 
+#include <algorithm>
+
 namespace qv::win32 {
 
 namespace {
@@ -13,18 +15,21 @@ bool readable(DWORD protect) {
 
 std::span<const uint8_t> client_bytes(uint32_t address, int32_t length) {
     if (address == 0 || length <= 0) return {};
-    const uintptr_t start = address, end = start + uintptr_t(uint32_t(length));
-    uintptr_t at = start;
-    while (at < end && at >= start) {
+    // In 64 bits: a range that runs past the top of the address space ends there instead of
+    // wrapping round to a small end that would pass every check.
+    constexpr uint64_t kAddressSpaceEnd = uint64_t(1) << 32;
+    const uint64_t start = address, end = std::min(start + uint64_t(uint32_t(length)), kAddressSpaceEnd);
+    uint64_t at = start;
+    while (at < end) {
         MEMORY_BASIC_INFORMATION info;
-        if (VirtualQuery(reinterpret_cast<const void*>(at), &info, sizeof info) == 0) break;
+        if (VirtualQuery(reinterpret_cast<const void*>(uintptr_t(at)), &info, sizeof info) == 0) break;
         if (info.State != MEM_COMMIT || !readable(info.Protect)) break;
-        const uintptr_t region_end = uintptr_t(info.BaseAddress) + info.RegionSize;
+        const uint64_t region_end = uint64_t(uintptr_t(info.BaseAddress)) + info.RegionSize;
         if (region_end <= at) break;
         at = region_end;
     }
-    const uintptr_t stop = at < end && at >= start ? at : end;
-    return {reinterpret_cast<const uint8_t*>(start), size_t(stop - start)};
+    const uint64_t stop = std::min(at, end);
+    return {reinterpret_cast<const uint8_t*>(uintptr_t(address)), size_t(stop - start)};
 }
 
 }  // namespace qv::win32
