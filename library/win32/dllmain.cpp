@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/library.h"
+#include "win32/fpu_precision.h"
 #include "win32/library_lock.h"
 #include "win32/log_file_win32.h"
 #include "win32/ui_win32.h"
@@ -20,6 +21,7 @@ public:
     UiEvents* target = nullptr;
     void on_attention_flow_table() override {
         try {
+            ExtendedPrecision precision;
             LibraryLock lock;  // the buttons may be pressed from the client's own loop
             if (target) target->on_attention_flow_table();
         } catch (...) {
@@ -33,6 +35,7 @@ public:
     }
     void on_flow_access_table() override {
         try {
+            ExtendedPrecision precision;
             LibraryLock lock;  // the buttons may be pressed from the client's own loop
             if (target) target->on_flow_access_table();
         } catch (...) {
@@ -40,6 +43,7 @@ public:
     }
     void on_flow_access_master_dog() override {
         try {
+            ExtendedPrecision precision;
             LibraryLock lock;  // the buttons may be pressed from the client's own loop
             if (target) target->on_flow_access_master_dog();
         } catch (...) {
@@ -47,6 +51,7 @@ public:
     }
     void on_flow_access_destroyed() override {
         try {
+            ExtendedPrecision precision;
             LibraryLock lock;  // the buttons may be pressed from the client's own loop
             if (target) target->on_flow_access_destroyed();
         } catch (...) {
@@ -80,6 +85,7 @@ Library& lib() {
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
     if (reason != DLL_PROCESS_ATTACH || qv::win32::g_instance) return TRUE;
+    qv::win32::ExtendedPrecision precision;  // the configuration's numbers are read here
     try {
         auto* instance = new qv::win32::Instance(module);
         qv::win32::g_instance = instance;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/library.h"
+#include "win32/fpu_precision.h"
 #include "win32/library_lock.h"
 #include "win32/marshal.h"
 
@@ -18,10 +19,12 @@ namespace qv::win32 {
 // The process's library instance (dllmain.cpp).
 Library& lib();
 
-// Every export runs here: under the library lock, and whatever goes wrong inside, the client
-// gets the export's failure value.
+// Every export runs here: under the library lock, at the library's x87 precision (the caller's
+// control word comes back on return), and whatever goes wrong inside, the client gets the
+// export's failure value.
 template <class R, class Body>
 R barrier(R failure, Body&& body) noexcept {
+    ExtendedPrecision precision;
     try {
         LibraryLock lock;
         return body();

@@ -7,6 +7,7 @@
 
 #include "arrays/virtual_list.h"
 #include "win32/dlg_template.h"
+#include "win32/fpu_precision.h"
 #include "win32/library_lock.h"
 #include "win32/system_helpers.h"
 
@@ -200,14 +201,23 @@ bool Win32Ui::library_dialog_message(MSG& msg) {
     return false;
 }
 
+bool Win32Ui::library_window(HWND hwnd) const {
+    if (!hwnd) return false;
+    const HWND root = GetAncestor(hwnd, GA_ROOT);
+    if (root == flow_access_ || (winmsg_open_ && root == winmsg_)) return true;
+    return std::any_of(modal_.begin(), modal_.end(), [&](const ModalWindow* w) { return w->hwnd == root; });
+}
+
 void Win32Ui::run_modal(ModalWindow& window) {
     modal_.push_back(&window);
     MSG msg;
     while (window.alive) {
         BOOL got;
         {
-            // Other threads may trace while this one waits for a person.
+            // Other threads may trace while this one waits for a person; messages they send to
+            // the client's windows are served inside the wait, with the client's precision.
             LockReleased waiting;
+            CallerPrecision client_code;
             got = GetMessageA(&msg, nullptr, 0, 0);
         }
         if (got == 0 || got == -1) {
@@ -218,6 +228,8 @@ void Win32Ui::run_modal(ModalWindow& window) {
             if (got == 0) PostQuitMessage(int(msg.wParam));
             break;
         }
+        // The client's windows and timers run with its own precision, as in its own loop.
+        CallerPrecision client_code(!library_window(msg.hwnd));
         if (!library_dialog_message(msg)) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
@@ -246,6 +258,7 @@ INT_PTR CALLBACK Win32Ui::window_message_proc(HWND hwnd, UINT msg, WPARAM wp, LP
             return TRUE;  // Enter and Esc must not end the trace window
         case kWinMsgRefresh: {
             // Lines traced on another thread: shown now, on the window's own thread.
+            ExtendedPrecision precision;
             LibraryLock lock;
             ui->refresh_posted_ = false;
             if (ui->pending_valid_) {
@@ -383,6 +396,7 @@ int32_t Win32Ui::show_window_message(const qv::WindowMessageUpdate& update) {
 
 void Win32Ui::message_box(const std::string& text, const std::string& title) {
     LockReleased waiting;
+    CallerPrecision client_code;  // the box's own loop serves the client's windows and timers
     MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OK);
 }
 

@@ -38,6 +38,8 @@ public:
     // Lets a library window's dialog manager see a message first (keyboard navigation); true
     // when it was handled.
     bool library_dialog_message(MSG& msg);
+    // A window of the library's own (or a control in one); false for the client's and for null.
+    bool library_window(HWND hwnd) const;
 
 private:
     struct ModalWindow;
