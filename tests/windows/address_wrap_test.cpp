@@ -114,4 +114,18 @@ TEST_F(AddressWrap, DebugTRefusesAKeyLongerThanTheReadableMemory) {
     EXPECT_EQ(qvs::call_without_windows([&] { return DEBUGT(opt.ref(), label.ref(), adr, &size, key.ref()); }), 1);
 }
 
+// The array dumps read their data through the same guard: data that would run past the top of
+// the address space is not there, and the dump shows the header without reading anything.
+TEST_F(AddressWrap, ArrayDataPastTheTopOfTheAddressSpaceIsNotRead) {
+    LongArray top({{1, 1000}});
+    top.desc()->data = reinterpret_cast<void*>(uintptr_t(0xFFFFFFF0u));
+    DynStr opt("");
+    const std::string text = shown_by([&] {
+        EXPECT_EQ(DEBUGAL(opt.ref(), DynStr("Top").release(), top.desc(), Variant::empty().release()), 1);
+    });
+    const size_t at = text.find(" ] : ");
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(text.substr(at), " ] : ( 1 TO 1000 ) / ( 1 TO 1000 )\r\n\r\n");
+}
+
 }  // namespace

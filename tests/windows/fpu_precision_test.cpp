@@ -111,7 +111,7 @@ Results run_at(unsigned pc) {
 
     DynStr opt2("");
     EXPECT_LT(typed_at_insert("DebugIE  (Insert EXTENDED_PRECISION)", "1.2345678901234567891",
-                    [&] { return DEBUGIE(opt2.ref(), DynStr("Ext").release(), &r.extended); }),
+                              [&] { return DEBUGIE(opt2.ref(), DynStr("Ext").release(), &r.extended); }),
               0);
     EXPECT_EQ(x87_word(), word) << "DEBUGIE gave the caller another control word";
     EXPECT_EQ(g_timer_word.load(), word);
