@@ -13,6 +13,7 @@
 #include "keymaker/key_table.h"
 #include "keymaker/maker.h"
 #include "keymaker/reader.h"
+#include "types/typeelem_key.h"
 
 namespace {
 
@@ -102,6 +103,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 check(gen.sizes[i] > 0);
                 check(std::count(g.begin(), g.end(), '[') == std::count(g.begin(), g.end(), ']'));
                 if (g.size() > 20000) continue;  // the table of a huge key adds no new paths
+                // The key's elements, pads included, cover exactly the TYPE's size (when the dump
+                // can take the key at all: not too deep, not too large).
+                if (gen.sizes[i] <= INT32_MAX) {
+                    const qv::KeyParse parsed = qv::parse_typeelem_key(without(g, '<'), int32_t(gen.sizes[i]));
+                    check(!parsed.ok || parsed.key.sum == gen.sizes[i]);
+                }
                 const KeyTable table = build_key_table(g, Variant::kStandard);
                 check(rebuild_key(table, g) == without(g, '<'));
                 std::string spaced = g;
