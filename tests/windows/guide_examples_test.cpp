@@ -155,7 +155,7 @@ Returns flow_table_row() {
     r.push_back("n = " + std::to_string(n) + "   mode = " + std::to_string(mode));
     for (int32_t row = 1; row <= 2; ++row) {
         std::string line;
-        for (int32_t col = 1; col <= 12; ++col) line += read_str(table.handle({row, col})) + "|";
+        for (int32_t col = 1; col <= 12; ++col) line += take_str(TRADHEX(&table.handle({row, col}), nullptr, nullptr)) + "|";
         r.push_back(line);
     }
     return r;
