@@ -190,6 +190,15 @@ TEST(MakeKeyTProgram, AFaultyDeclarationIsTheMakersReport) {
               std::string::npos);
 }
 
+TEST(MakeKeyTProgram, AKeyFileThatCannotBeWrittenIsSaidButTheKeyIsPrinted) {
+    const std::string dir = fresh_dir("blocked", source_file("timedemo\\TimeKeyT.Txt"));
+    std::filesystem::create_directories(dir + "\\TimeKeyT.Txt.MKT");  // in the key file's way
+    const qvc::ConsoleRun run = make_key_t(dir, {"TimeKeyT.Txt", "NMHDR"});
+    EXPECT_EQ(run.exit_code, 3);
+    EXPECT_EQ(run.out, "[NMHDR*???>hwndFrom,*???>idFrom,*&>code]\r\n");
+    EXPECT_EQ(run.err, "MakeKeyT: cannot write the key file TimeKeyT.Txt.MKT\r\n");
+}
+
 TEST(MakeKeyTProgram, WrongArgumentsShowHowToCallIt) {
     const std::string dir = fresh_dir("usage");
     for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{"a", "b", "c"},
