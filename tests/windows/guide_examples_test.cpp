@@ -161,6 +161,19 @@ Returns flow_table_row() {
     return r;
 }
 
+Returns settabflow_call() {
+    debugl("-W", "Loop", "shown");
+    StringArray t({{1, 1}, {0, 12}});
+    t.set({1, 2}, "Loop");
+    t.set({1, 9}, "off");
+    Returns r;
+    r.push_back("r = " + std::to_string(SETTABFLOW(t.desc())));
+    debugl("-W", "Loop", "not shown any more");
+    debugl("-W", "Other", "shown");
+    r.push_back("n = " + std::to_string(GETTOTFLOW()));
+    return r;
+}
+
 Returns debugc_calls() {
     Returns r;
     auto debugc = [](const std::string& label, VARIANT x, VARIANT op, VARIANT y) {
@@ -264,7 +277,8 @@ const std::map<std::string, std::function<Returns()>>& examples() {
         {"putwinmsg", putwinmsg_lines},    {"putfilelog", putfilelog_lines},
         {"tradhex", tradhex_calls},        {"switches", switch_calls},
         {"watchdog", watchdog_calls},      {"log-stack", log_stack},
-        {"flow-table", flow_table_row},    {"debugc", debugc_calls},
+        {"flow-table", flow_table_row},    {"settabflow", settabflow_call},
+        {"debugc", debugc_calls},
         {"debugm", debugm_call},           {"debugv", debugv_call},
         {"insert", debugil_call},          {"arrays", array_dumps},
         {"string-array", string_array_dump}, {"debugt", type_dump},
