@@ -16,12 +16,14 @@
 namespace qv::test {
 namespace {
 
-std::string sample_text() {
-    std::ifstream f(std::string(QV_SOURCE_DIR) + "/docs/Quorvale.Cfg", std::ios::binary);
+std::string source_text(const char* relative) {
+    std::ifstream f(std::string(QV_SOURCE_DIR) + "/" + relative, std::ios::binary);
     std::stringstream ss;
     ss << f.rdbuf();
     return ss.str();
 }
+
+std::string sample_text() { return source_text("docs/Quorvale.Cfg"); }
 
 struct SampleKey {
     std::string name, value;
@@ -91,6 +93,12 @@ TEST(SampleConfig, NamesEveryKeyTheLibraryReads) {
         "WidthWinVirtList",   "HigthWinVirtList",   "WatchDog",         "FirstFile",        "FontName",
         "FontSize",           "Unattended"};
     EXPECT_EQ(names, expected);
+}
+
+TEST(SampleConfig, TheGuideNamesEveryKey) {
+    const std::string guide = source_text("docs/guide.md");
+    ASSERT_FALSE(guide.empty());
+    for (const SampleKey& k : sample_keys()) EXPECT_NE(guide.find("`" + k.name + "`"), std::string::npos) << k.name;
 }
 
 TEST(SampleConfig, EachKeyWithItsDefaultChangesNothingAndAnotherValueIsTaken) {
