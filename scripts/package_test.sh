@@ -39,7 +39,10 @@ done
 # The DLL: small, stripped, with its version, importing only system DLLs.
 dll_bytes=$(stat -c %s "$pkg/QUORVALE.DLL")
 [ "$dll_bytes" -le 1048576 ] && pass "QUORVALE.DLL is $dll_bytes bytes" || fail "QUORVALE.DLL is $dll_bytes bytes (over 1 MB)"
-if i686-w64-mingw32-objdump -h "$pkg/QUORVALE.DLL" | grep -q '\.debug_'; then fail "QUORVALE.DLL holds debug sections"; fi
+sections=$(i686-w64-mingw32-objdump -h "$pkg/QUORVALE.DLL")
+if echo "$sections" | grep -q '\.debug_'; then fail "QUORVALE.DLL holds debug sections"; fi
+echo "$sections" | grep -q '\.gnu_debuglink' && pass "QUORVALE.DLL names its separate debug information" ||
+  fail "QUORVALE.DLL has no .gnu_debuglink"
 found=$(python3 - "$pkg/QUORVALE.DLL" <<'PY'
 import struct, sys
 data = open(sys.argv[1], 'rb').read()
