@@ -49,8 +49,13 @@ done
 cp "$QV_ROOT/library/kit/QUORVALE.INC" "$QV_ROOT/examples/TestKeyT.Txt" "$QV_ROOT/timedemo/TimeKeyT.Txt" \
    "$QV_ROOT/docs/Quorvale.Cfg" "$stage/"
 cp "$QV_ROOT"/docs/pictures/*.png "$stage/pictures/"
-pandoc "$QV_ROOT/docs/guide.md" --from=gfm --to=html5 --standalone --toc --toc-depth=2 \
-  --metadata title="Quorvale $version: user's guide" --output "$stage/Guide.html"
+# The guide's own first heading gives way to a title with the version; wide enough for the
+# 106-column lines of the examples.
+printf '<style>body { max-width: 64em; }</style>\n' > "$out/stage/wide.html"
+tail -n +2 "$QV_ROOT/docs/guide.md" |
+  pandoc --from=gfm --to=html5 --standalone --toc --toc-depth=2 --include-in-header="$out/stage/wide.html" \
+    --metadata title="Quorvale $version: user's guide" --output "$stage/Guide.html"
+rm "$out/stage/wide.html"
 
 dll_bytes=$(stat -c %s "$stage/QUORVALE.DLL")
 sed -e "s/@VERSION@/$version/g" -e "s/@DLL_BYTES@/$dll_bytes/g" "$QV_ROOT/docs/README.txt.in" |
