@@ -149,6 +149,19 @@ TEST(MakeKeyTProgram, WithoutATypeWritesAndPrintsEveryKey) {
     }
 }
 
+// Dropping a file onto the program starts it with the file's full path and no TYPE, in some
+// other working directory: the key file goes beside the declaration file.
+TEST(MakeKeyTProgram, ADroppedFileGetsItsKeyFileBesideIt) {
+    const std::string dir = fresh_dir("dropped", source_file("timedemo\\TimeKeyT.Txt"));
+    const std::string elsewhere = fresh_dir("dropped_elsewhere");
+    char full[MAX_PATH] = {};
+    GetFullPathNameA((dir + "\\TimeKeyT.Txt").c_str(), MAX_PATH, full, nullptr);
+    const qvc::ConsoleRun run = make_key_t(elsewhere, {full});
+    ASSERT_EQ(run.exit_code, 0) << run.err << run.failure;
+    EXPECT_EQ(run.out, read_file(std::string(full) + ".MKT"));
+    EXPECT_EQ(GetFileAttributesA((elsewhere + "\\TimeKeyT.Txt.MKT").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST(MakeKeyTProgram, AMissingTypeIsTheMakersReportAndNoKeyFile) {
     const std::string dir = fresh_dir("no_type", source_file("examples\\TestKeyT.Txt"));
     const qvc::ConsoleRun run = make_key_t(dir, {"TestKeyT.Txt", "Cy_Nothing"});
