@@ -38,8 +38,12 @@ std::string str_form(long long n) { return n < 0 ? std::to_string(n) : " " + std
 // The memory the DEBUGM and DEBUGT examples show lies at a fixed address, so that the guide
 // can show their address lines.
 uint8_t* fixed_memory() {
-    static uint8_t* block = static_cast<uint8_t*>(
-        VirtualAlloc(reinterpret_cast<void*>(0x30000000), 4096, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    static uint8_t* block = [] {
+        void* at = VirtualAlloc(reinterpret_cast<void*>(0x30000000), 4096, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        // Taken already: anywhere else, and the block then shows another address than the guide.
+        if (!at) at = VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        return static_cast<uint8_t*>(at);
+    }();
     return block;
 }
 
