@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Release package: builds QUORVALE.DLL, MakeKeyT.exe and the two programs in Release mode
-# (optimised for size, unused sections dropped), strips them, and writes
+# (optimised, unused sections dropped), strips them, and writes
 # build/release/Quorvale-<version>.zip with the include file, the declaration files, a sample
 # Quorvale.Cfg, the user's guide as HTML with its pictures and README.txt. The debug
 # information of each program goes into build/release/Quorvale-<version>-debug/ (linked from
@@ -8,6 +8,7 @@
 #
 #   bash scripts/release.sh                 # version of the build (CMakeLists.txt)
 #   QV_VERSION=1.2.0.0 bash scripts/release.sh
+#   QV_RELEASE_OPT=-Os bash scripts/release.sh   # the smallest DLL, at a cost in speed
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -24,12 +25,14 @@ out=$QV_ROOT/build/release
 name=Quorvale-$version
 objcopy=i686-w64-mingw32-objcopy
 
-echo "=== release $version: configure and build (Release, $build)"
-# -g only to split it off below; -Os and the sections let the linker drop what nobody calls.
+echo "=== release $version: configure and build (Release, ${QV_RELEASE_OPT:--O2}, $build)"
+# -O2 by default: -Os gives a DLL a third smaller but calls 1.4 to 2 times slower. -g only to
+# split it off below; the sections let the linker drop what nobody calls.
+opt=${QV_RELEASE_OPT:--O2}
 cmake -S "$QV_ROOT" -B "$build" -G "Unix Makefiles" \
   -DCMAKE_TOOLCHAIN_FILE="$QV_ROOT/cmake/mingw-i686.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DQV_VERSION="$version" \
-  -DCMAKE_CXX_FLAGS_RELEASE="-Os -g -DNDEBUG -ffunction-sections -fdata-sections" \
+  -DCMAKE_CXX_FLAGS_RELEASE="$opt -g -DNDEBUG -ffunction-sections -fdata-sections" \
   -DCMAKE_SHARED_LINKER_FLAGS_RELEASE="-Wl,--gc-sections" \
   -DCMAKE_EXE_LINKER_FLAGS_RELEASE="-Wl,--gc-sections" >/dev/null
 cmake --build "$build" -j"$QV_JOBS" --target quorvale MakeKeyT Test_Quorvale Calverin
