@@ -324,9 +324,9 @@ Guide read_guide() {
         const std::string& line = lines[i];
         if (line.rfind("<!-- example: ", 0) == 0) {
             Block b;
-            const std::string spec = line.substr(14, line.find(" -->") - 14);
-            b.name = spec.substr(0, spec.find(' '));
-            b.source = spec.substr(spec.find(' ') + 1);
+            const std::string marker = line.substr(14, line.find(" -->") - 14);
+            b.name = marker.substr(0, marker.find(' '));
+            b.source = marker.substr(marker.find(' ') + 1);
             b.file = last_file;
             ++i;
             b.lines = fenced_block(lines, i);
