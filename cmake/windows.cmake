@@ -103,6 +103,8 @@ if(QV_HAVE_DLL)
     target_compile_options(Test_Quorvale PRIVATE -Wall -Wextra -Wno-trigraphs)
   endif()
 
+  include(${CMAKE_SOURCE_DIR}/cmake/makekeyt_tool.cmake)
+
   # The picture taker of the README's pictures (scripts/pictures.sh runs it).
   if(TARGET Test_Quorvale AND TARGET Calverin)
     add_executable(take_pictures ${CMAKE_SOURCE_DIR}/docs/pictures/take_pictures.cpp)

@@ -9,7 +9,8 @@ packages=(cmake make g++ gcc-multilib libgtest-dev libbenchmark-dev
           clang-14 libclang-rt-14-dev
           mingw-w64 g++-mingw-w64-i686-posix
           wine wine32:i386 wine64 xvfb xauth
-          python3)  # scripts/pictures.sh writes its PNG files with it
+          python3   # scripts/pictures.sh writes its PNG files with it
+          pandoc zip unzip)  # scripts/release.sh: the guide as HTML, the package
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 

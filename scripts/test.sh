@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# All tests: the native unit tests, the fuzz targets of the core, then the Windows tests of
-# QUORVALE.DLL under Wine.
+# All tests: the native unit tests, the fuzz targets of the core, the Windows tests of
+# QUORVALE.DLL under Wine, then the release package end to end.
 # Exits non-zero when anything fails.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -35,6 +35,11 @@ if qv_configure_windows && cmake --build "$QV_WIN_BUILD" -j"$QV_JOBS"; then
 else
   failed+=("windows build")
 fi
+
+# The release package as a user gets it: Release build, zip, unpacked and run in a fresh
+# Wine prefix.
+echo "=== release package: build and end-to-end test"
+bash "$QV_ROOT/scripts/package_test.sh" || failed+=("release package")
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "=== FAILED: ${failed[*]}"

@@ -148,6 +148,8 @@ private:
 
 }  // namespace
 
+std::unique_ptr<MakerPort> win32_maker_port() { return std::make_unique<Win32Port>(); }
+
 pb_str makekeyt(pb_str* file_name, pb_str* type_name, Variant variant) noexcept {
     try {
         const std::string file = file_name ? qvkit::read_str(*file_name) : std::string();
