@@ -5,7 +5,7 @@ set -euo pipefail
 # shellcheck source=apt_sources.sh
 source "$(dirname "${BASH_SOURCE[0]}")/apt_sources.sh"
 
-packages=(cmake make g++ gcc-multilib libgtest-dev libbenchmark-dev
+packages=(cmake make g++ gcc-multilib libgtest-dev libbenchmark-dev libmpfr-dev
           clang-14 libclang-rt-14-dev
           mingw-w64 g++-mingw-w64-i686-posix
           wine wine32:i386 wine64 xvfb xauth

@@ -19,6 +19,23 @@ else
   failed+=("native build")
 fi
 
+# The native tests once more in a build of their own under AddressSanitizer and
+# UndefinedBehaviorSanitizer (with out-of-range float to integer conversions): any report
+# fails the test that met it. Only the test program is built (no benchmarks), at -O1 and with
+# clang where there is one (it builds this in half the time), to keep the time small.
+echo "=== native: tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+sanitized=$QV_ROOT/build/native-asan
+sanitize="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all"
+if cmake -S "$QV_ROOT" -B "$sanitized" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Debug \
+     -DCMAKE_CXX_COMPILER="$(command -v clang++-14 || command -v clang++ || command -v c++)" \
+     -DCMAKE_CXX_FLAGS="-O1 -fno-omit-frame-pointer $sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" >/dev/null &&
+   cmake --build "$sanitized" -j"$QV_JOBS" --target qv_native_tests; then
+  UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir "$sanitized" --no-tests=error --output-on-failure -j"$QV_JOBS" ||
+    failed+=("native tests under sanitizers")
+else
+  failed+=("native build with sanitizers")
+fi
+
 # Every fuzz target for about 20 s; any finding fails the run.
 bash "$QV_ROOT/scripts/fuzz.sh" "${QV_FUZZ_SECONDS:-20}" || failed+=("fuzz")
 

@@ -1,20 +1,23 @@
 #include "arrays/descriptor.h"
 
+#include <algorithm>
+
+#include "core/client_numbers.h"
+
 namespace qv {
 
 namespace {
 
+// Bytes beyond a short image read as zeros.
 uint32_t read_u32(std::span<const uint8_t> b, size_t at) {
-    uint32_t v = 0;
-    for (size_t i = 0; i < 4; ++i)
-        if (at + i < b.size()) v |= uint32_t(b[at + i]) << (8 * i);
-    return v;
+    const size_t from = std::min(at, b.size());
+    return uint32_t(little_endian_value(b.subspan(from, std::min<size_t>(4, b.size() - from))));
 }
 
 uint8_t read_u8(std::span<const uint8_t> b, size_t at) { return at < b.size() ? b[at] : 0; }
 
 void write_u32(std::array<uint8_t, kDescriptorSize>& b, size_t at, uint32_t v) {
-    for (size_t i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+    put_little_endian(std::span<uint8_t>(b).subspan(at, 4), v);
 }
 
 }  // namespace

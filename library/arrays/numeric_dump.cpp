@@ -100,9 +100,7 @@ void append_numeric_value(std::string& out, const NumericKindInfo& k, const uint
             append_integer(out, little_endian_value(b));
             return;
         case ValueRule::kSigned: {
-            const uint64_t raw = little_endian_value(b);
-            const unsigned shift = 64 - 8 * unsigned(k.size);
-            const int64_t v = std::bit_cast<int64_t>(raw << shift) >> shift;
+            const int64_t v = signed_little_endian_value(b);
             if (v > -kWholeDigits && v < kWholeDigits)
                 append_integer(out, v);
             else
@@ -119,7 +117,7 @@ void append_numeric_value(std::string& out, const NumericKindInfo& k, const uint
             append_value(out, extended_value(b));
             return;
         case ValueRule::kScaled:
-            append_value(out, static_cast<long double>(std::bit_cast<int64_t>(little_endian_value(b))) / k.scale);
+            append_value(out, static_cast<long double>(signed_little_endian_value(b)) / k.scale);
             return;
     }
 }

@@ -1,24 +1,23 @@
 // Number and text of a client VARIANT.
 #include "core/variant.h"
 
-#include <cstring>
+#include <bit>
+#include <span>
 #include <utility>
+
+#include "core/client_numbers.h"
 
 namespace qv {
 
 namespace {
 
-uint64_t le_bits(const VariantValue& v, int bytes) {
-    uint64_t out = 0;
-    for (int i = bytes - 1; i >= 0; --i) out = (out << 8) | v.bytes[static_cast<size_t>(i)];
-    return out;
+// The first `bytes` bytes of the value field, little-endian.
+uint64_t le_bits(const VariantValue& v, size_t bytes) {
+    return little_endian_value(std::span<const uint8_t>(v.bytes).first(bytes));
 }
 
-void put_le(VariantValue& v, uint64_t bits, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        v.bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(bits & 0xFF);
-        bits >>= 8;
-    }
+void put_le(VariantValue& v, uint64_t bits, size_t bytes) {
+    put_little_endian(std::span<uint8_t>(v.bytes).first(bytes), bits);
 }
 
 }  // namespace
@@ -32,19 +31,11 @@ long double variant_number(const VariantValue& v) {
         case 10:
         case 25:
             return static_cast<int32_t>(le_bits(v, 4));
-        case 4: {
-            const uint32_t bits = static_cast<uint32_t>(le_bits(v, 4));
-            float f;
-            std::memcpy(&f, &bits, sizeof f);
-            return f;
-        }
+        case 4:
+            return std::bit_cast<float>(static_cast<uint32_t>(le_bits(v, 4)));
         case 5:
-        case 7: {
-            const uint64_t bits = le_bits(v, 8);
-            double d;
-            std::memcpy(&d, &bits, sizeof d);
-            return d;
-        }
+        case 7:
+            return std::bit_cast<double>(le_bits(v, 8));
         case 6:
             return static_cast<long double>(static_cast<int64_t>(le_bits(v, 8))) / 10000.0L;
         case 16:
@@ -88,9 +79,7 @@ VariantValue variant_i32(int32_t value, uint16_t type) {
 VariantValue variant_double(double value) {
     VariantValue v;
     v.type = 5;
-    uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    put_le(v, bits, 8);
+    put_le(v, std::bit_cast<uint64_t>(value), 8);
     return v;
 }
 

@@ -1,6 +1,7 @@
 // DEBUGT: header, bracketed Start and End blocks for the sub-types, one line per member.
 #include "types/type_dump.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -18,12 +19,6 @@ const char kHexDigits[] = "0123456789ABCDEF";
 
 constexpr std::string_view kMsgAddressNull = "Address of the variable is NULL";
 constexpr std::string_view kMsgNotReadable = "Memory of the variable not readable for all TypeElems; readable bytes =";
-
-uint64_t little_endian(std::span<const uint8_t> b) {
-    uint64_t v = 0;
-    for (size_t i = b.size(); i-- > 0;) v = (v << 8) | b[i];
-    return v;
-}
 
 // A whole number with "," between groups of three digits: what the mask "," gives for an
 // integer, without the general (exact decimal expansion) path.
@@ -108,7 +103,7 @@ void append_element_value(std::string& out, ElemCode code, std::span<const uint8
     for (size_t i = b.size(); i-- > 0;) out += kHexDigits[b[i] >> 4], out += kHexDigits[b[i] & 0xF];
     out += " h = ";
 
-    const uint64_t raw = code == ElemCode::extended ? 0 : little_endian(b);
+    const uint64_t raw = code == ElemCode::extended ? 0 : little_endian_value(b);
     int bits = 0;
     switch (code) {
         case ElemCode::byte: out += integer_text(false, uint8_t(raw)), bits = 8; break;
@@ -117,19 +112,12 @@ void append_element_value(std::string& out, ElemCode code, std::span<const uint8
         case ElemCode::integer: out += signed_text(int16_t(raw)), bits = 16; break;
         case ElemCode::long_int: out += signed_text(int32_t(raw)), bits = 32; break;
         case ElemCode::quad: out += signed_text(int64_t(raw)) + " d"; break;
-        case ElemCode::single: {
-            float f;
-            const uint32_t r = uint32_t(raw);
-            std::memcpy(&f, &r, 4);
-            out += grouped(static_cast<long double>(f), ",.########") + " d";
+        case ElemCode::single:
+            out += grouped(std::bit_cast<float>(uint32_t(raw)), ",.########") + " d";
             break;
-        }
-        case ElemCode::double_: {
-            double d;
-            std::memcpy(&d, &raw, 8);
-            out += grouped(static_cast<long double>(d), ",.################") + " d";
+        case ElemCode::double_:
+            out += grouped(std::bit_cast<double>(raw), ",.################") + " d";
             break;
-        }
         case ElemCode::extended: out += grouped(extended_value(b), ",.##################") + " d"; break;
         case ElemCode::currency: out += scaled_integer_text(int64_t(raw), 4) + " d"; break;
         case ElemCode::currencyx: out += scaled_integer_text(int64_t(raw), 2) + " d"; break;

@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "core/client_numbers.h"
 #include "core/debug_call.h"
 #include "core/text_forms.h"
 
@@ -46,70 +47,7 @@ constexpr std::array<InsertKindInfo, 12> kKinds = {{
      "DebugIX Attention error"},
 }};
 
-// ---- client bytes (little-endian) ---------------------------------------------------------
-
-uint64_t read_le(std::span<const uint8_t> b, size_t n) {
-    uint64_t v = 0;
-    for (size_t i = n; i-- > 0;) v = (v << 8) | b[i];
-    return v;
-}
-
-void write_le(std::span<uint8_t> b, size_t n, uint64_t v) {
-    for (size_t i = 0; i < n; ++i, v >>= 8) b[i] = uint8_t(v & 0xFF);
-}
-
-int64_t sign_extend(uint64_t v, size_t bytes) {
-    if (bytes >= 8) return std::bit_cast<int64_t>(v);
-    const uint64_t sign = uint64_t(1) << (bytes * 8 - 1);
-    return std::bit_cast<int64_t>((v ^ sign) - sign);
-}
-
-constexpr int kExtBias = 16383;
-
-// The x87 80-bit form: 64-bit mantissa with its integer bit, then sign and 15-bit exponent.
-long double read_extended(std::span<const uint8_t> b) {
-    const uint64_t mant = read_le(b, 8);
-    const auto se = uint16_t(read_le(b.subspan(8), 2));
-    const bool negative = (se & 0x8000) != 0;
-    const int exp = se & 0x7FFF;
-    long double v;
-    if (exp == 0x7FFF) {
-        v = mant == (uint64_t(1) << 63) ? HUGE_VALL : std::nanl("");
-    } else {
-        // Denormals scale like exponent 1; an unnormal reads as the value its bits give.
-        v = std::ldexp(static_cast<long double>(mant), (exp == 0 ? 1 : exp) - kExtBias - 63);
-    }
-    return negative ? -v : v;
-}
-
-void write_extended(std::span<uint8_t> b, long double v) {
-    uint16_t se = std::signbit(v) ? 0x8000 : 0;
-    uint64_t mant = 0;
-    if (std::isnan(v)) {
-        se |= 0x7FFF;
-        mant = uint64_t(3) << 62;
-    } else if (std::isinf(v)) {
-        se |= 0x7FFF;
-        mant = uint64_t(1) << 63;
-    } else if (v != 0) {
-        const long double a = std::fabs(v);
-        int e = 0;
-        const long double f = std::frexp(a, &e);  // a = f * 2^e, f in [0.5, 1)
-        int biased = e - 1 + kExtBias;
-        if (biased >= 0x7FFF) {
-            biased = 0x7FFE;  // beyond the format: its largest finite value
-            mant = ~uint64_t(0);
-        } else if (biased <= 0) {
-            biased = 0;
-            mant = static_cast<uint64_t>(std::ldexp(a, kExtBias - 1 + 63));
-        } else {
-            mant = static_cast<uint64_t>(std::ldexp(f, 64));
-        }
-        se |= uint16_t(biased);
-    }
-    write_le(b, 8, mant);
-    write_le(b.subspan(8), 2, se);
-}
+// ---- edited numbers into the variable's range ---------------------------------------------
 
 // Rounded to an integer (ties to even), reduced modulo 2^64: what "wrap to the width" keeps.
 uint64_t wrap_integer(long double v) {
@@ -167,22 +105,21 @@ std::string insert_value_text(InsertKind kind, std::span<const uint8_t> b) {
     if (k.store == S::kString || b.size() != k.width) return {};
     long double v = 0;
     switch (k.store) {
-        case S::kInteger: {
-            const uint64_t raw = read_le(b, k.width);
-            v = k.is_signed ? static_cast<long double>(sign_extend(raw, k.width)) : static_cast<long double>(raw);
+        case S::kInteger:
+            v = k.is_signed ? static_cast<long double>(signed_little_endian_value(b))
+                            : static_cast<long double>(little_endian_value(b));
             break;
-        }
         case S::kScaled:
-            v = static_cast<long double>(sign_extend(read_le(b, 8), 8)) / k.scale;
+            v = static_cast<long double>(signed_little_endian_value(b)) / k.scale;
             break;
         case S::kSingle:
-            v = std::bit_cast<float>(uint32_t(read_le(b, 4)));
+            v = std::bit_cast<float>(uint32_t(little_endian_value(b)));
             break;
         case S::kDouble:
-            v = std::bit_cast<double>(read_le(b, 8));
+            v = std::bit_cast<double>(little_endian_value(b));
             break;
         case S::kExtended:
-            v = read_extended(b);
+            v = extended_value(b);
             break;
         case S::kString:
             break;
@@ -196,19 +133,17 @@ void insert_store(InsertKind kind, std::string_view text, std::span<uint8_t> b) 
     const long double n = number_of(text);
     switch (k.store) {
         case S::kInteger:
-            write_le(b, k.width, wrap_integer(n));
-            break;
         case S::kScaled:
-            write_le(b, 8, wrap_integer(n * k.scale));
+            put_little_endian(b, wrap_integer(k.store == S::kScaled ? n * k.scale : n));
             break;
         case S::kSingle:
-            write_le(b, 4, std::bit_cast<uint32_t>(static_cast<float>(clamp_to(n, FLT_MAX))));
+            put_little_endian(b, std::bit_cast<uint32_t>(static_cast<float>(clamp_to(n, FLT_MAX))));
             break;
         case S::kDouble:
-            write_le(b, 8, std::bit_cast<uint64_t>(static_cast<double>(clamp_to(n, DBL_MAX))));
+            put_little_endian(b, std::bit_cast<uint64_t>(static_cast<double>(clamp_to(n, DBL_MAX))));
             break;
         case S::kExtended:
-            write_extended(b, n);
+            put_extended(b, n);
             break;
         case S::kString:
             break;

@@ -1,13 +1,17 @@
 // The STR and grouped forms work out only the digits they need; here they are held against
-// the straightforward algorithm that expands every digit of the binary value (slow for large
-// exponents, but plainly exact), on random values over the whole 80-bit range and on the
-// edges: denormals, the largest values, ties.
+// GNU MPFR's exact decimal expansion of the same binary value, rounded and written by the rules
+// of the forms as they are stated (not as the forms' own code does it), on the hard cases
+// (denormals, the largest values, ties, runs of 9s and 0s) and on seeded random values over the
+// whole 80-bit range.
 #include <gtest/gtest.h>
+#include <mpfr.h>
 
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <string_view>
@@ -18,151 +22,134 @@
 
 namespace {
 
-// ---- reference: the full exact expansion -----------------------------------------------
+// ---- the oracle: every decimal digit of the binary value ----------------------------------
 
 struct Expansion {
     std::string digits;  // no leading, no trailing zeros
-    int point = 0;       // value = 0.digits x 10^point
+    long point = 0;      // value = 0.digits x 10^point
 };
 
-Expansion expand_fully(long double v) {
-    int e = 0;
-    const long double f = std::frexp(v, &e);
-    uint64_t mant = static_cast<uint64_t>(std::ldexp(f, 64));
-    int exp2 = e - 64;
-    while ((mant & 1u) == 0 && exp2 < 0) {
-        mant >>= 1;
-        ++exp2;
-    }
-    // Base 10^9, little-endian: mant x 2^exp2, or mant x 5^k / 10^k.
-    std::vector<uint32_t> limbs;
-    for (uint64_t m = mant; m != 0 || limbs.empty(); m /= 1000000000u) limbs.push_back(uint32_t(m % 1000000000u));
-    const auto mul = [&limbs](uint32_t factor) {
-        uint64_t carry = 0;
-        for (auto& l : limbs) {
-            const uint64_t t = uint64_t(l) * factor + carry;
-            l = uint32_t(t % 1000000000u);
-            carry = t / 1000000000u;
-        }
-        for (; carry != 0; carry /= 1000000000u) limbs.push_back(uint32_t(carry % 1000000000u));
-    };
-    int frac_digits = 0;
-    if (exp2 >= 0) {
-        int left = exp2;
-        for (; left >= 29; left -= 29) mul(1u << 29);
-        if (left > 0) mul(1u << left);
+// The exact expansion of a finite magnitude above zero. A binary value with k places after the
+// point has exactly k decimals, so asking MPFR for the integer digits plus k digits leaves
+// nothing to round; its inexact flag confirms it.
+Expansion expand_fully(long double magnitude) {
+    mpfr_t x;
+    mpfr_init2(x, std::numeric_limits<long double>::digits);
+    EXPECT_EQ(mpfr_set_ld(x, magnitude, MPFR_RNDN), 0) << "the 80-bit value fits MPFR's 64 bits";
+    const long exponent = mpfr_get_exp(x);  // x = 0.1... x 2^exponent
+    const long bits = mpfr_min_prec(x);     // its lowest 1 is the bit of 2^(exponent - bits)
+    const long integer_digits = exponent > 0 ? exponent * 30103 / 100000 + 2 : 1;
+    const long places = bits > exponent ? bits - exponent : 0;
+    mpfr_clear_inexflag();
+    mpfr_exp_t point = 0;
+    char* text = mpfr_get_str(nullptr, &point, 10, size_t(std::max(2L, integer_digits + places)), x, MPFR_RNDN);
+    EXPECT_FALSE(mpfr_inexflag_p()) << "MPFR rounded the expansion";
+    Expansion out;
+    out.digits = text;
+    out.point = long(point);
+    mpfr_free_str(text);
+    mpfr_clear(x);
+    out.digits.erase(out.digits.find_last_not_of('0') + 1);
+    return out;
+}
+
+// ---- the forms, as their rules state them ---------------------------------------------------
+
+// One more in the last place of a digit string; a carry out of the first digit makes it "1"
+// and moves the point (the string is all zeros after it, dropped later).
+void round_up(std::string& digits, long& point) {
+    size_t i = digits.size();
+    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+    if (i > 0) {
+        ++digits[i - 1];
     } else {
-        frac_digits = -exp2;
-        int left = -exp2;
-        for (; left >= 13; left -= 13) mul(1220703125u);  // 5^13
-        uint32_t rest = 1;
-        while (left-- > 0) rest *= 5;
-        mul(rest);
+        digits.insert(digits.begin(), '1');
+        ++point;
     }
-    std::string s = std::to_string(limbs.back());
-    for (size_t i = limbs.size() - 1; i-- > 0;) {
-        const std::string part = std::to_string(limbs[i]);
-        s += std::string(9 - part.size(), '0') + part;
-    }
-    Expansion x;
-    x.point = int(s.size()) - frac_digits;
-    x.digits = s.substr(0, s.find_last_not_of('0') + 1);
-    return x;
 }
 
-bool increment(std::string& digits) {
-    for (size_t i = digits.size(); i-- > 0;) {
-        if (digits[i] != '9') {
-            ++digits[i];
-            return false;
-        }
-        digits[i] = '0';
+bool is_odd(char digit) { return (digit - '0') % 2 == 1; }
+
+// STR form: sign place; n significant digits, the digit after the n-th deciding alone (below 5
+// down, above 5 up, 5 to the even neighbour whatever follows); trailing zeros dropped; then
+// whole number, fraction, or exponent form.
+std::string ref_str(long double v, const Expansion& x, int asked) {
+    const long n = (asked < 1 || asked > 18) ? 18 : asked;
+    std::string out = v < 0 ? "-" : " ";
+    if (v == 0) return out + "0";
+    std::string d = x.digits;
+    long point = x.point;
+    if (long(d.size()) > n) {
+        const char next = d[size_t(n)];
+        d.resize(size_t(n));
+        if (next > '5' || (next == '5' && is_odd(d.back()))) round_up(d, point);
+        d.erase(d.find_last_not_of('0') + 1);
     }
-    digits.insert(digits.begin(), '1');
-    return true;
+    const long m = long(d.size());
+    if (point >= m && point <= n) return out + d + std::string(size_t(point - m), '0');  // whole
+    if (point < m && m - point <= n) {                                                   // m - point decimals
+        if (point > 0) return out + d.substr(0, size_t(point)) + "." + d.substr(size_t(point));
+        return out + "." + std::string(size_t(-point), '0') + d;
+    }
+    out += d.substr(0, 1);
+    if (m > 1) out += "." + d.substr(1);
+    const long e = point - 1;
+    std::string digits = std::to_string(e < 0 ? -e : e);
+    if (digits.size() < 2) digits.insert(0, "0");
+    return out + (e < 0 ? "E-" : "E+") + digits;
 }
 
-// STR form from the full expansion: the digit after the n-th decides, a 5 goes to even.
-std::string ref_str(long double v, const Expansion& full, int digits) {
-    const int n = (digits <= 0 || digits > 18) ? 18 : digits;
-    std::string out(1, v < 0 ? '-' : ' ');
-    Expansion d = full;
-    if (int(d.digits.size()) > n) {
-        const char next = d.digits[size_t(n)];
-        d.digits.resize(size_t(n));
-        const bool odd = ((d.digits.back() - '0') & 1) != 0;
-        if ((next > '5' || (next == '5' && odd)) && increment(d.digits)) {
-            ++d.point;
-            d.digits.pop_back();
-        }
-        d.digits.erase(d.digits.find_last_not_of('0') + 1);
-    }
-    const int m = int(d.digits.size()), p = d.point;
-    if (p >= m) {
-        if (p <= n) return out + d.digits + std::string(size_t(p - m), '0');
-    } else if (m - p <= n) {
-        if (p > 0) return out + d.digits.substr(0, size_t(p)) + "." + d.digits.substr(size_t(p));
-        return out + "." + std::string(size_t(-p), '0') + d.digits;
-    }
-    out += d.digits[0];
-    if (m > 1) out += "." + d.digits.substr(1);
-    const int e = p - 1;
-    std::string es = std::to_string(e < 0 ? -e : e);
-    if (es.size() < 2) es.insert(0, "0");
-    return out + (e < 0 ? "E-" : "E+") + es;
-}
-
-// Grouped form from the full expansion: rounded to the mask's decimals, ties to even.
-std::string ref_grouped(long double v, const Expansion& full, std::string_view mask) {
+// Grouped form: the field of "#", "," and "." (a "," switches separators on, the "#" after "."
+// count the decimals); rounded to the decimals, exactly one half to the even neighbour, more
+// up; "0" for an integer part 0 unless the minus sign takes its place; right-aligned in the
+// field's width; the mask's characters before and after the field copied around it.
+std::string ref_grouped(long double v, const Expansion& x, std::string_view mask) {
     const auto in_field = [](char c) { return c == '#' || c == ',' || c == '.'; };
     size_t start = 0;
     while (start < mask.size() && !in_field(mask[start])) ++start;
     size_t end = start;
     while (end < mask.size() && in_field(mask[end])) ++end;
     const std::string_view field = mask.substr(start, end - start);
-    bool separators = false, seen_point = false;
-    int decimals = 0;
-    for (char c : field) {
-        if (c == '.') seen_point = true;
-        else if (!seen_point && c == ',') separators = true;
-        else if (seen_point && c == '#') ++decimals;
-    }
-    std::string scaled;
-    bool negative = v < 0;
+    const size_t dot = field.find('.');
+    const bool separators = field.substr(0, dot).find(',') != std::string_view::npos;
+    long decimals = 0;
+    if (dot != std::string_view::npos)
+        for (char c : field.substr(dot)) decimals += c == '#';
+
+    // The digits of |v| x 10^decimals that lie before the point, then the part dropped.
+    std::string kept;
+    long kept_point = 0;
     if (v != 0) {
-        const int keep = full.point + decimals, size = int(full.digits.size());
-        if (keep >= size) {
-            scaled = full.digits + std::string(size_t(keep - size), '0');
-        } else if (keep >= 0) {
-            scaled = full.digits.substr(0, size_t(keep));
-            const char dropped = full.digits[size_t(keep)];
-            const bool more = size > keep + 1;
-            const bool odd = !scaled.empty() && ((scaled.back() - '0') & 1) != 0;
-            if (dropped > '5' || (dropped == '5' && (more || odd))) {
-                if (scaled.empty()) scaled = "0";
-                increment(scaled);
+        const long before = x.point + decimals;  // digits of the expansion before that point
+        const long size = long(x.digits.size());
+        if (before >= size) {
+            kept = x.digits + std::string(size_t(before - size), '0');
+        } else if (before >= 0) {
+            kept = x.digits.substr(0, size_t(before));
+            // The dropped part, as a fraction of the last place: 0.5 exactly when it is the one
+            // digit 5 (the expansion has no trailing zeros).
+            const std::string dropped = x.digits.substr(size_t(before));
+            const bool half = dropped == "5";
+            const bool above_half = dropped[0] > '5' || (dropped[0] == '5' && !half);
+            if (above_half || (half && !kept.empty() && is_odd(kept.back()))) {
+                if (kept.empty()) kept = "0";
+                round_up(kept, kept_point);
             }
         }
+        // before < 0: below a tenth of the last place, nothing is kept.
     }
-    const size_t nz = scaled.find_first_not_of('0');
-    scaled = nz == std::string::npos ? std::string() : scaled.substr(nz);
-    if (scaled.empty()) negative = false;
-    if (scaled.size() < size_t(decimals) + 1) scaled.insert(0, size_t(decimals) + 1 - scaled.size(), '0');
-    std::string int_part = scaled.substr(0, scaled.size() - size_t(decimals));
-    const std::string frac_part = scaled.substr(int_part.size());
-    if (int_part == "0" && negative) {
-        int_part.clear();
+    kept.erase(0, std::min(kept.find_first_not_of('0'), kept.size()));
+    const bool negative = v < 0 && !kept.empty();  // what rounds to zero is zero
+    if (long(kept.size()) < decimals + 1) kept.insert(0, size_t(decimals + 1 - long(kept.size())), '0');
+    std::string integer = kept.substr(0, kept.size() - size_t(decimals));
+    const std::string fraction = kept.substr(integer.size());
+    if (negative && integer == "0") {
+        integer.clear();
     } else if (separators) {
-        std::string g;
-        for (size_t i = 0; i < int_part.size(); ++i) {
-            if (i > 0 && (int_part.size() - i) % 3 == 0) g += ',';
-            g += int_part[i];
-        }
-        int_part = g;
+        for (long at = long(integer.size()) - 3; at > 0; at -= 3) integer.insert(size_t(at), ",");
     }
-    std::string body = int_part;
-    if (seen_point) body += "." + frac_part;
-    if (negative) body.insert(0, "-");
+    std::string body = (negative ? "-" : "") + integer;
+    if (dot != std::string_view::npos) body += "." + fraction;
     if (body.size() < field.size()) body.insert(0, field.size() - body.size(), ' ');
     return std::string(mask.substr(0, start)) + body + std::string(mask.substr(end));
 }
@@ -209,6 +196,18 @@ std::vector<long double> values() {
         out.push_back(std::nextafter(t, 0.0L));
         out.push_back(std::nextafter(t, LDBL_MAX));
     }
+    // A 5 after the last shown digit with more digits behind it, after an odd and an even digit,
+    // at every digit count of the STR form, and runs of 9s a rounding carries through.
+    for (int n = 1; n <= 18; ++n) {
+        for (const char* last : {"3", "4", "9"}) {
+            const std::string digits = std::string(size_t(n - 1), '1') + last;
+            for (const char* tail : {"5", "51", "500001", "49999", "50000000000000000000001"}) {
+                out.push_back(std::strtold(("0." + digits + tail).c_str(), nullptr));
+                out.push_back(std::strtold((digits + tail + "e-3").c_str(), nullptr));
+            }
+        }
+        out.push_back(std::strtold(("0." + std::string(size_t(n), '9') + "5").c_str(), nullptr));
+    }
     // Exact ties for every digit position of the forms: odd multiples of 2^-t.
     for (int t = 1; t <= 20; ++t)
         for (int i = 0; i < 12; ++i) out.push_back(std::ldexp(static_cast<long double>(2 * i + 1), -t));
@@ -235,6 +234,10 @@ const char* const kMasks[] = {",.##", ",.####", ",.########", ",.###############
 
 TEST(TextFormsExact, SameAsFullExpansion) {
     int compared = 0;
+    for (long double zero : {0.0L, -0.0L}) {
+        for (int digits = -1; digits <= 20; ++digits) ASSERT_EQ(qv::str_form(zero, digits), ref_str(zero, {}, digits));
+        for (const char* mask : kMasks) ASSERT_EQ(qv::grouped(zero, mask), ref_grouped(zero, {}, mask)) << mask;
+    }
     for (long double magnitude : values()) {
         const Expansion full = expand_fully(magnitude);
         for (long double v : {magnitude, -magnitude}) {

@@ -69,8 +69,19 @@ TEST(StrForm, Table) {
     for (const auto& c : cases)
         EXPECT_EQ(str_form(c.value, c.digits), c.expected) << "value " << static_cast<double>(c.value)
                                                              << " digits " << c.digits;
-    const std::string nan = str_form(std::numeric_limits<long double>::quiet_NaN());
-    EXPECT_FALSE(nan.empty());
+    // NaN and the infinities: the sign place as for numbers, then "NAN" or "INF", whatever the
+    // digits asked.
+    constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
+    constexpr long double kInf = std::numeric_limits<long double>::infinity();
+    for (int digits : {0, 1, 7, 15, 18, 19}) {
+        EXPECT_EQ(str_form(kNaN, digits), " NAN");
+        EXPECT_EQ(str_form(-kNaN, digits), "-NAN");
+        EXPECT_EQ(str_form(std::numeric_limits<long double>::signaling_NaN(), digits), " NAN");
+        EXPECT_EQ(str_form(kInf, digits), " INF");
+        EXPECT_EQ(str_form(-kInf, digits), "-INF");
+    }
+    EXPECT_EQ(str_right(kNaN, 4), " NAN");
+    EXPECT_EQ(str_right(-kInf, 9), "     -INF");
 }
 
 TEST(StrForm, RightAlignedAndHex) {
@@ -127,7 +138,23 @@ TEST(Grouped, Table) {
     for (const auto& c : cases)
         EXPECT_EQ(grouped(c.value, c.mask), c.expected) << "value " << static_cast<double>(c.value) << " mask \""
                                                         << c.mask << "\"";
-    EXPECT_FALSE(grouped(std::numeric_limits<long double>::quiet_NaN(), ",.##").empty());
+    // NaN and the infinities take the place of the number, right-aligned in the field like it.
+    constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
+    constexpr long double kInf = std::numeric_limits<long double>::infinity();
+    const GroupedCase specials[] = {
+        {kNaN, ",.##", " NAN"},
+        {-kNaN, ",.##", "-NAN"},
+        {kInf, ",.##", " INF"},
+        {-kInf, ",.####", "  -INF"},
+        {kNaN, ",", "NAN"},
+        {-kInf, ",", "-INF"},
+        {kInf, "######, ", "    INF "},
+        {-kNaN, " ,", " -NAN"},
+        {kNaN, ",.##################", "                 NAN"},
+        {-kInf, ",.##################", "                -INF"},
+    };
+    for (const auto& c : specials)
+        EXPECT_EQ(grouped(c.value, c.mask), c.expected) << "mask \"" << c.mask << "\"";
     EXPECT_EQ(grouped(1e300L, ",").size(), 301u + 100u);  // 301 digits, 100 separators
 }
 

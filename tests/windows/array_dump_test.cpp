@@ -178,6 +178,44 @@ TEST_F(ArrayDumps, TenByteElements) {
                         entry(-1, "-1E+4000") + "\r\n\r\n");
 }
 
+// Encodings the processor does not take as numbers (an unnormal, a pseudo-infinity, a
+// pseudo-NaN) read as its indefinite NaN; a pseudo-denormal as the denormal operand it takes it
+// for; NaNs and infinities keep their sign.
+TEST_F(ArrayDumps, TenByteElementsOfEveryEncodingClass) {
+    const auto raw = [](uint16_t sign_exponent, uint64_t mantissa) {
+        PbExtended e{};
+        std::memcpy(e.bytes, &mantissa, 8);
+        std::memcpy(e.bytes + 8, &sign_exponent, 2);
+        return e;
+    };
+    constexpr uint64_t kInt = uint64_t(1) << 63;
+    const struct {
+        PbExtended value;
+        const char* text;
+    } cases[] = {
+        {raw(0x3FFF, uint64_t(1) << 62), "-NAN"},      // unnormal "1.0"
+        {raw(0x7FFF, 0), "-NAN"},                      // pseudo-infinity
+        {raw(0x7FFF, 1), "-NAN"},                      // pseudo-NaN
+        {raw(0x0000, kInt), "3.36210314311209E-4932"},  // pseudo-denormal
+        {raw(0x8000, 1), "-3.64519953188247E-4951"},    // denormal
+        {raw(0x7FFF, kInt | 1), "NAN"},                // signalling NaN
+        {raw(0xFFFF, kInt | (kInt >> 1)), "-NAN"},     // quiet NaN
+        {raw(0x7FFF, kInt), "INF"},
+        {raw(0x3FFF, kInt), "1"},
+    };
+    ExtendedArray e({{1, int32_t(std::size(cases))}});
+    for (int32_t i = 1; i <= int32_t(std::size(cases)); ++i) e.set({i}, cases[i - 1].value);
+    DynStr opt("");
+    const std::string text = batch_of([&] {
+        EXPECT_EQ(DEBUGAE(opt.ref(), DynStr("Classes").release(), e.desc(), Variant::empty().release()), 1);
+    });
+    // Each entry with at least the first blank after it (the dump wraps its long run of entries).
+    for (int32_t i = 1; i <= int32_t(std::size(cases)); ++i)
+        EXPECT_NE(text.find(entry(i, cases[i - 1].text).substr(0, entry(i, cases[i - 1].text).size() - 2)),
+                  std::string::npos)
+            << cases[i - 1].text << " in " << text;
+}
+
 TEST_F(ArrayDumps, StringElements) {
     StringArray a({{12, 29}});
     for (int32_t i = 12; i <= 29; ++i) a.set({i}, "Elem" + std::to_string(i));
