@@ -230,11 +230,16 @@ WindowLook Library::dialog_look() const {
 
 // ---- registration -----------------------------------------------------------------------
 
-void Library::register_call(std::string& options, std::string_view label) {
+std::string_view Library::registration_key(std::string_view label, std::string& converted) {
     // Labels rarely hold control characters: the label is then its own key.
+    if (!has_control_chars(label)) return label;
+    converted = tradhex(label);
+    return converted;
+}
+
+void Library::register_call(std::string& options, std::string_view label) {
     std::string converted;
-    std::string_view key = label;
-    if (has_control_chars(label)) key = converted = tradhex(label);
+    const std::string_view key = registration_key(label, converted);
     const uint64_t hash = FlowTable::hash(key);
     s_.flow.prefetch(hash);
 

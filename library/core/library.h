@@ -92,6 +92,11 @@ private:
 // Column headers of the flow-table text rows.
 extern const std::array<const char*, 13> kFlowHeaders;
 
+// The columns of a text row that the apply step takes back into the flow record (counter,
+// compare, window, attention, watchdog, file), and the bit of a column in a row's mask.
+inline constexpr std::array<int32_t, 6> kTakenColumns = {4, 5, 9, 10, 11, 12};
+constexpr uint16_t column_bit(int32_t column) { return uint16_t(1u << column); }
+
 struct LibraryState {
     int32_t initialised = 0;
     std::string font_name = "MS Sans Serif";
@@ -210,9 +215,10 @@ public:
     int32_t gettabflow(StringArray& table, int32_t& mode);
     int32_t settabflow(StringArray& table);
     int32_t pulluptabflow();
-    // The apply step: rows 1..last_row of the table back into the flow records; an operator
-    // cell is applied only where operator_given[row] is true.
-    void apply_rows(StringArray& table, int32_t last_row, const std::vector<bool>& operator_given);
+    // The apply step: rows 1..last_row of the table back into the flow records, each row only
+    // in the columns whose bits (column_bit) its entry of `taken` holds; every other value of
+    // the record stays as the live table has it.
+    void apply_rows(StringArray& table, int32_t last_row, const std::vector<uint16_t>& taken);
     void flow_table_window(const std::string& tag);
     int32_t windo_attention(const std::string& text, const std::string& title);
     int32_t windo_flow_access();
@@ -275,6 +281,9 @@ private:
     void review_line(std::string_view window, const std::string& title, const std::string& text,
                      std::string_view answer);
 
+    // The flow-table key of a label: the label itself, or its TRADHEX form (kept in
+    // `converted`) when it holds control characters.
+    static std::string_view registration_key(std::string_view label, std::string& converted);
     static bool attention_stop(uint32_t attention);
     static bool insert_wanted(uint32_t attention);
     // What both decisions do first: the Flow Access window when it is asked for, and the
