@@ -97,32 +97,52 @@ int32_t Library::gettabflow(StringArray& table, int32_t& mode) {
         mode = -3;
         return 0;
     }
-    OwnedStringArray all(1, rows, 0, 12);
-    build_rows(all);
     if (remove_blanks(key).empty()) {
         if (table.ubound(1) < rows) {
             mode = -2;
             return -rows;
         }
-        // Row k of the table gets row order[k - 1] of the built rows.
+        // Row k of the table gets row order[k - 1] of the flow table, built straight into it.
         std::vector<int32_t> order(static_cast<size_t>(rows));
         std::iota(order.begin(), order.end(), 1);
         if (mode == 2) {
             // Latest sequence number first: the column 1 texts in descending byte order, rows
             // with equal texts in table order (what passes that swap neighbours would give).
-            std::vector<std::string> keys(size_t(rows) + 1);
-            for (int32_t i = 1; i <= rows; ++i) keys[size_t(i)] = all.get(i, 1);
-            std::stable_sort(order.begin(), order.end(),
-                             [&keys](int32_t a, int32_t b) { return keys[size_t(b)] < keys[size_t(a)]; });
+            // The texts have kSequenceWidth bytes: their byte order is that of the first 8
+            // read as a big-endian number, then of the last.
+            static_assert(kSequenceWidth == 9);
+            struct Keyed {
+                uint64_t head;
+                uint8_t last;
+                int32_t row;
+            };
+            std::vector<Keyed> keyed;
+            keyed.reserve(order.size());
+            for (int32_t i : order) {
+                const std::string text = sequence_text(s_.flow.record(i));
+                Keyed k{0, uint8_t(text[8]), i};
+                for (size_t b = 0; b < 8; ++b) k.head = (k.head << 8) | uint8_t(text[b]);
+                keyed.push_back(k);
+            }
+            std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+                return a.head != b.head ? a.head > b.head : a.last > b.last;
+            });
+            for (size_t k = 0; k < keyed.size(); ++k) order[k] = keyed[k].row;
         }
-        for (int32_t k = 1; k <= rows; ++k)
-            for (int32_t c = 1; c <= 12; ++c) table.set(k, c, all.get(order[size_t(k - 1)], c));
+        // Column 0 of the table is not written. The rows are read in the sorted order, which
+        // is scattered in memory: ask for the rows a few steps ahead.
+        constexpr size_t kAhead = 8;
+        for (size_t k = 0; k < order.size(); ++k) {
+            if (k + 2 * kAhead < order.size()) s_.flow.prefetch_row(order[k + 2 * kAhead]);
+            if (k + kAhead < order.size()) s_.flow.prefetch_label_text(order[k + kAhead]);
+            build_row(order[k], table, int32_t(k + 1), 1);
+        }
         mode = -5;
         return rows;
     }
     for (int32_t i = 1; i <= rows; ++i) {
         if (upper(s_.flow.label(i)) == key) {
-            for (int32_t c = 1; c <= 12; ++c) table.set(1, c, all.get(i, c));
+            build_row(i, table, 1, 1);
             mode = -4;
             return i;
         }

@@ -66,6 +66,10 @@ public:
     static uint64_t hash(std::string_view key);
     // Ask for the index entry of that hash early: a large table is mostly out of the cache.
     void prefetch(uint64_t hash) const;
+    // Ask for a row's record and label early, before reading rows out of order; then, once
+    // the label is near, for its text.
+    void prefetch_row(int32_t i) const;
+    void prefetch_label_text(int32_t i) const;
     // Row of the label (case-sensitive), 0 when none.
     int32_t find(std::string_view key) const { return find(key, hash(key)); }
     int32_t find(std::string_view key, uint64_t hash) const;
@@ -169,6 +173,11 @@ public:
     // Registration and the row builder.
     void register_call(std::string& options, std::string_view label);
     void build_rows(StringArray& table) const;
+    // Row i of the flow table into row `at` of the table, columns first_column..12.
+    void build_row(int32_t i, StringArray& table, int32_t at, int32_t first_column) const;
+    // Column 1 of a row: the sequence number right-aligned in kSequenceWidth columns.
+    static constexpr int kSequenceWidth = 9;
+    static std::string sequence_text(const FlowRecord& r);
     std::string status_text(int32_t code) const;
 
     // An empty list for a debug call's lines, and its return when the call is done, with the
