@@ -17,7 +17,7 @@ int32_t debugv(Library& lib, std::string& options, const std::string& label, std
     for (const VariantValue& v : values) {
         // The list ends at the first value left out; a reference to an empty value is a
         // value, shown as its number 0.
-        if ((v.empty() && !v.by_ref) || shown == 6) break;
+        if (v.omitted() || shown == 6) break;
         // Only a string held by value is text; one by reference shows as its number, 0.
         const bool text = v.type == 8 && !v.by_ref;
         call.add((text ? v.text : str_form(variant_number(v), 18)) + ":");

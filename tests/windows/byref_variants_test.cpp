@@ -61,6 +61,7 @@ using ArrayExport = int32_t(__stdcall*)(pb_str*, pb_str, PbArrayDescriptor*, VAR
 
 TEST(ByRefVariants, RangeListByReferenceIsInvalidForEveryDump) {
     FLOWACCESSN();
+    DEBUGDN();  // 48 calls: no master watchdog window among them
     // The label's attention stops switched off, so that the error calls do not wait.
     StringArray row({{1, 1}, {0, 12}});
     row.set({1, 2}, "Ref");
@@ -109,6 +110,7 @@ TEST(ByRefVariants, RangeListByReferenceIsInvalidForEveryDump) {
 
 TEST(ByRefVariants, DebugVShowsAReferenceToAnEmptyValueAsZero) {
     FLOWACCESSN();
+    DEBUGDN();
     References refs;
     for (auto& kind : refs.kinds()) {
         const std::string what = kind.what;
