@@ -177,6 +177,7 @@ TEST(LyingArrays, PutWinMsg) {
 }
 
 TEST(LyingArrays, PutFileLog) {
+    DeleteFileA("Quorvale_Log.Txt");  // left by an earlier run; this process starts it anew
     DEBUGFY();
     each_lie_on_lines([](PbArrayDescriptor* desc, int32_t count, const std::string& sent) {
         const std::string before = qvf::read_file("Quorvale_Log.Txt");
