@@ -18,6 +18,9 @@ int32_t subscript_of(std::string_view text) { return round_to_i32(number_of(text
 }  // namespace
 
 RangeList parse_range_list(const VariantValue& v) {
+    // Only a string held by the VARIANT itself is a list: a reference, whatever it points to
+    // (a string, another VARIANT, nothing), is another type.
+    if (v.by_ref) return invalid();
     if (v.type == 0) return {};
     if (v.type != 8) return invalid();
     const std::string text = remove_blanks(v.text);

@@ -24,8 +24,8 @@ struct RangeList {
 // At most this many fields (dimensions) are accepted.
 inline constexpr int kMaxRangeFields = 3;
 
-// Parse the range-list VARIANT: empty → none; a type other than string → invalid; a string
-// that is empty after blank removal → none. Numbers beyond the 32-bit range are clamped to it.
+// Parse the range-list VARIANT: empty → none; a type other than string, or any VARIANT by
+// reference → invalid; a string that is empty after blank removal → none. Numbers beyond the 32-bit range are clamped to it.
 RangeList parse_range_list(const VariantValue& v);
 
 // A given list must have one field per dimension of the array; otherwise it becomes invalid.

@@ -1,6 +1,9 @@
 // Flow-table exports, the apply step, the Flow Table, Attention, Insert and Flow Access
 // windows, and the post-call and insert decisions with the watchdogs they share.
+#include <algorithm>
+#include <numeric>
 #include <utility>
+#include <vector>
 
 #include "arrays/virtual_list.h"
 #include "core/decision.h"
@@ -38,14 +41,15 @@ bool blank_or_nul(const std::string& s) {
 
 }  // namespace
 
-void Library::apply_rows(StringArray& table, int32_t last_row, const std::vector<bool>& operator_given) {
+void Library::apply_rows(StringArray& table, int32_t last_row, const std::vector<uint16_t>& taken) {
     for (int32_t i = 1; i <= last_row && i <= s_.flow.count(); ++i) {
+        const uint16_t mask = size_t(i) < taken.size() ? taken[size_t(i)] : 0;
+        if (mask == 0) continue;
         FlowRecord& r = s_.flow.record(i);
-        r.count = round_to_i32(number_of(table.get(i, 4)));
+        if (mask & column_bit(4)) r.count = round_to_i32(number_of(table.get(i, 4)));
         // Only an operator that the user or the client gave sets or clears the override: a row
         // nobody touched keeps following its own Compare argument.
-        const bool given = size_t(i) < operator_given.size() && operator_given[size_t(i)];
-        if (given && (r.status == status::kC || r.status == status::kCompareOperator)) {
+        if ((mask & column_bit(5)) && (r.status == status::kC || r.status == status::kCompareOperator)) {
             std::string op = table.get(i, 5);
             int code = operator_parse(op);
             table.set(i, 5, op);
@@ -59,21 +63,23 @@ void Library::apply_rows(StringArray& table, int32_t last_row, const std::vector
                 r.op[0] = 'B';
             }
         }
-        apply_on_off(r.attention, table.get(i, 9), att::kUserWindowOn, att::kUserWindowOff);
-        apply_on_off(r.attention, table.get(i, 10), att::kUserStopOn, att::kUserStopOff);
-        const std::string dog = remove_blanks(table.get(i, 11));
-        if (!dog.empty() && upper(dog.substr(0, 1)) == "D") {
-            r.attention &= ~att::kDogArmed;
-            r.dog_countdown = -1;
-        } else if (!dog.empty()) {
-            long double n = number_of(table.get(i, 11));
-            if (n > 0) {
-                r.dog_limit = round_to_i32(n);
-                r.dog_countdown = r.dog_limit;
-                r.attention |= att::kDogArmed;
+        if (mask & column_bit(9)) apply_on_off(r.attention, table.get(i, 9), att::kUserWindowOn, att::kUserWindowOff);
+        if (mask & column_bit(10)) apply_on_off(r.attention, table.get(i, 10), att::kUserStopOn, att::kUserStopOff);
+        if (mask & column_bit(11)) {
+            const std::string dog = remove_blanks(table.get(i, 11));
+            if (!dog.empty() && upper(dog.substr(0, 1)) == "D") {
+                r.attention &= ~att::kDogArmed;
+                r.dog_countdown = -1;
+            } else if (!dog.empty()) {
+                long double n = number_of(table.get(i, 11));
+                if (n > 0) {
+                    r.dog_limit = round_to_i32(n);
+                    r.dog_countdown = r.dog_limit;
+                    r.attention |= att::kDogArmed;
+                }
             }
         }
-        apply_on_off(r.state, table.get(i, 12), st::kUserFileOn, st::kUserFileOff);
+        if (mask & column_bit(12)) apply_on_off(r.state, table.get(i, 12), st::kUserFileOn, st::kUserFileOff);
     }
 }
 
@@ -91,37 +97,52 @@ int32_t Library::gettabflow(StringArray& table, int32_t& mode) {
         mode = -3;
         return 0;
     }
-    OwnedStringArray all(1, rows, 0, 12);
-    build_rows(all);
     if (remove_blanks(key).empty()) {
         if (table.ubound(1) < rows) {
             mode = -2;
             return -rows;
         }
-        for (int32_t i = 1; i <= rows; ++i)
-            for (int32_t c = 1; c <= 12; ++c) table.set(i, c, all.get(i, c));
+        // Row k of the table gets row order[k - 1] of the flow table, built straight into it.
+        std::vector<int32_t> order(static_cast<size_t>(rows));
+        std::iota(order.begin(), order.end(), 1);
         if (mode == 2) {
-            // Latest sequence number first: bubble passes over neighbouring rows.
-            for (bool swapped = true; swapped;) {
-                swapped = false;
-                for (int32_t i = 1; i < rows; ++i) {
-                    if (table.get(i, 1) < table.get(i + 1, 1)) {
-                        for (int32_t c = 1; c <= 12; ++c) {
-                            std::string a = table.get(i, c), b = table.get(i + 1, c);
-                            table.set(i, c, b);
-                            table.set(i + 1, c, a);
-                        }
-                        swapped = true;
-                    }
-                }
+            // Latest sequence number first: the column 1 texts in descending byte order, rows
+            // with equal texts in table order (what passes that swap neighbours would give).
+            // The texts have kSequenceWidth bytes: their byte order is that of the first 8
+            // read as a big-endian number, then of the last.
+            static_assert(kSequenceWidth == 9);
+            struct Keyed {
+                uint64_t head;
+                uint8_t last;
+                int32_t row;
+            };
+            std::vector<Keyed> keyed;
+            keyed.reserve(order.size());
+            for (int32_t i : order) {
+                const std::string text = sequence_text(s_.flow.record(i));
+                Keyed k{0, uint8_t(text[8]), i};
+                for (size_t b = 0; b < 8; ++b) k.head = (k.head << 8) | uint8_t(text[b]);
+                keyed.push_back(k);
             }
+            std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+                return a.head != b.head ? a.head > b.head : a.last > b.last;
+            });
+            for (size_t k = 0; k < keyed.size(); ++k) order[k] = keyed[k].row;
+        }
+        // Column 0 of the table is not written. The rows are read in the sorted order, which
+        // is scattered in memory: ask for the rows a few steps ahead.
+        constexpr size_t kAhead = 8;
+        for (size_t k = 0; k < order.size(); ++k) {
+            if (k + 2 * kAhead < order.size()) s_.flow.prefetch_row(order[k + 2 * kAhead]);
+            if (k + kAhead < order.size()) s_.flow.prefetch_label_text(order[k + kAhead]);
+            build_row(order[k], table, int32_t(k + 1), 1);
         }
         mode = -5;
         return rows;
     }
     for (int32_t i = 1; i <= rows; ++i) {
         if (upper(s_.flow.label(i)) == key) {
-            for (int32_t c = 1; c <= 12; ++c) table.set(1, c, all.get(i, c));
+            build_row(i, table, 1, 1);
             mode = -4;
             return i;
         }
@@ -143,25 +164,29 @@ int32_t Library::settabflow(StringArray& table) {
         return 0;
     }
     count_up(s_.master_counter);
-    const int32_t rows = s_.flow.count();
-    OwnedStringArray fresh(1, rows + 1, 0, 12);
-    build_rows(fresh);
+    // The count the label had before this call: its registration here is undone unless the
+    // client gives a count (a new label's row starts from 0).
+    std::string converted;
+    const int32_t known = s_.flow.count() == 0 ? 0 : s_.flow.find(registration_key(label, converted));
+    const int32_t count_before = known ? s_.flow.record(known).count : 0;
     register_call(opts, label);
     const int32_t cur = s_.current;
-    std::vector<bool> operator_given(size_t(cur) + 1, false);
-    for (int32_t c : {4, 5, 9, 10, 11, 12}) {
+    s_.flow.record(cur).count = count_before;
+    // Only what the client passes is applied; the rest of the row, and every other row, stays
+    // as the live table has it.
+    OwnedStringArray given(cur, cur, 0, 12);
+    std::vector<uint16_t> taken(size_t(cur) + 1, 0);
+    for (int32_t c : kTakenColumns) {
         std::string text = table.get(1, c);
         // A column counts as given when it holds more than blanks; an operator cell of NUL
         // bytes is the never-written operator field that GETTABFLOW handed out.
         if (c == 5 ? blank_or_nul(text) : remove_blanks(text).empty()) continue;
         if (c == 4 || c == 11) text = cut_last("        " + text, 9);
-        fresh.set(cur, c, text);
-        if (c == 5) {
-            s_.flow.record(cur).status = status::kC;
-            operator_given[size_t(cur)] = true;
-        }
+        given.set(cur, c, text);
+        taken[size_t(cur)] |= column_bit(c);
+        if (c == 5) s_.flow.record(cur).status = status::kC;
     }
-    apply_rows(fresh, cur, operator_given);
+    apply_rows(given, cur, taken);
     return cur;
 }
 
@@ -172,8 +197,10 @@ int32_t Library::pulluptabflow() {
 
 void Library::flow_table_window(const std::string& tag) {
     const int32_t rows = s_.flow.count();
-    OwnedStringArray table(1, rows, 0, 12);
-    build_rows(table);
+    // The rows as the window opens with them; the list writes its final rows into `table`.
+    OwnedStringArray shown(1, rows, 0, 12);
+    build_rows(shown);
+    OwnedStringArray table = shown;
 
     static const int kPad[13] = {3, 7, 46, 2, 9, 8, 16, 10, 8, 12, 10, 10, 9};
     OwnedStringArray heads(0, 12), helps(0, 12);
@@ -191,21 +218,24 @@ void Library::flow_table_window(const std::string& tag) {
     std::string layout = "-1:+0,s,s,,,s", edit = ",,,,m,m,,,,m,m,m,m";
     debug_virtlist_ctrl(title, table, heads, helps, layout, edit);
 
-    // The list may leave its rows in another order than the flow table's: put every row back
-    // at its label's index before applying, so no row's settings land on another label.
-    OwnedStringArray ordered(1, rows, 0, 12);
+    // Only the cells the user changed go back. The table may have gone on while the window
+    // was open (the client's calls, other threads): a cell that was merely shown would put
+    // back a count or a countdown that is no longer true, and the count column shows only
+    // four digits. The list may also leave its rows in another order: each row goes back to
+    // its label's index, so no row's settings land on another label.
+    OwnedStringArray changed(1, rows, 0, 12);
+    std::vector<uint16_t> taken(size_t(rows) + 1, 0);
     for (int32_t i = 1; i <= rows; ++i) {
         int32_t target = s_.flow.find(table.get(i, 2));
         if (target < 1 || target > rows) target = i;
-        for (int32_t c = 0; c <= 12; ++c) ordered.set(target, c, table.get(i, c));
+        for (int32_t c : kTakenColumns) {
+            const std::string text = table.get(i, c);
+            if (text == shown.get(target, c)) continue;
+            changed.set(target, c, text);
+            taken[size_t(target)] |= column_bit(c);
+        }
     }
-    // An operator cell counts as given when the user changed it.
-    std::vector<bool> operator_given(size_t(rows) + 1, false);
-    for (int32_t i = 1; i <= rows && i <= s_.flow.count(); ++i) {
-        const auto& op = s_.flow.record(i).op;
-        operator_given[size_t(i)] = ordered.get(i, 5) != std::string(op.data(), op.size());
-    }
-    apply_rows(ordered, rows, operator_given);
+    apply_rows(changed, rows, taken);
     s_.dog_countdown = s_.dog_limit;
 }
 

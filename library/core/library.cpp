@@ -69,6 +69,23 @@ void FlowTable::prefetch(uint64_t hash) const {
 #endif
 }
 
+void FlowTable::prefetch_row(int32_t i) const {
+#if defined(__GNUC__)
+    __builtin_prefetch(&records_[size_t(i)]);
+    __builtin_prefetch(&labels_[size_t(i)]);
+#else
+    (void)i;
+#endif
+}
+
+void FlowTable::prefetch_label_text(int32_t i) const {
+#if defined(__GNUC__)
+    __builtin_prefetch(labels_[size_t(i)].data());
+#else
+    (void)i;
+#endif
+}
+
 namespace {
 // Byte-for-byte equality, with short labels (most of them) compared in a few loads.
 bool same_label(const std::string& label, std::string_view key) {
@@ -230,11 +247,16 @@ WindowLook Library::dialog_look() const {
 
 // ---- registration -----------------------------------------------------------------------
 
-void Library::register_call(std::string& options, std::string_view label) {
+std::string_view Library::registration_key(std::string_view label, std::string& converted) {
     // Labels rarely hold control characters: the label is then its own key.
+    if (!has_control_chars(label)) return label;
+    converted = tradhex(label);
+    return converted;
+}
+
+void Library::register_call(std::string& options, std::string_view label) {
     std::string converted;
-    std::string_view key = label;
-    if (has_control_chars(label)) key = converted = tradhex(label);
+    const std::string_view key = registration_key(label, converted);
     const uint64_t hash = FlowTable::hash(key);
     s_.flow.prefetch(hash);
 
@@ -308,45 +330,49 @@ std::string Library::status_text(int32_t code) const {
 }
 
 void Library::build_rows(StringArray& table) const {
+    for (int32_t i = 1; i <= s_.flow.count(); ++i) build_row(i, table, i, 0);
+}
+
+std::string Library::sequence_text(const FlowRecord& r) { return str_right(r.sequence, kSequenceWidth); }
+
+void Library::build_row(int32_t i, StringArray& table, int32_t at, int32_t first_column) const {
     auto on_off = [](uint32_t word, uint32_t both, uint32_t off) -> std::string {
         if ((word & both) == both) return "ON";
         if (word & off) return "OFF";
         return {};
     };
-    for (int32_t i = 1; i <= s_.flow.count(); ++i) {
-        const FlowRecord& r = s_.flow.record(i);
-        const uint32_t a = r.attention, st = r.state;
-        table.set(i, 0, str_right(i, 4));
-        table.set(i, 1, str_right(r.sequence, 9));
-        table.set(i, 2, s_.flow.label(i));
-        table.set(i, 3, status_text(r.status));
-        table.set(i, 4, str_right(r.count, 4));
-        table.set(i, 5, std::string(r.op.data(), r.op.size()));
-        std::string sw = (a & 0x100000) ? "EY" : "EN";
-        sw += "  ";
-        sw += (st & 0x1) ? ":FY" : ":FN";
-        sw += "  ";
-        sw += (a & 0x1) ? ":SY" : ":SN";
-        sw += (a & 0x2) ? ">Yes  " : "            ";
-        sw += (a & 0x10000) ? ":WY" : ":WN";
-        if (a & 0x20000) sw += ">Yes";
-        table.set(i, 6, sw);
-        std::string ov;
-        if ((a & 0xC) == 0xC) ov += "+S ";
-        else if (a & 0x8) ov += "-S ";
-        if ((a & 0xC0000) == 0xC0000) ov += "+W ";
-        else if (a & 0x80000) ov += "-W ";
-        if ((a & 0x600000) == 0x600000) ov += "+I ";
-        else if (a & 0x400000) ov += "-I";
-        if ((st & 0xC) == 0xC) ov += "+F";
-        else if (st & 0x8) ov += "-F";
-        table.set(i, 7, ov);
-        table.set(i, 8, (a & 0x10) ? "Yes" : "");
-        table.set(i, 9, on_off(a, 0x60, 0x40));
-        table.set(i, 10, on_off(a, 0x3000000, 0x2000000));
-        table.set(i, 11, (a & 0x4000000) ? str_form(r.dog_countdown) : "Disabled");
-        table.set(i, 12, on_off(st, 0x60, 0x40));
-    }
+    const FlowRecord& r = s_.flow.record(i);
+    const uint32_t a = r.attention, st = r.state;
+    if (first_column == 0) table.set(at, 0, str_right(i, 4));
+    table.set(at, 1, sequence_text(r));
+    table.set(at, 2, s_.flow.label(i));
+    table.set(at, 3, status_text(r.status));
+    table.set(at, 4, str_right(r.count, 4));
+    table.set(at, 5, std::string(r.op.data(), r.op.size()));
+    std::string sw = (a & 0x100000) ? "EY" : "EN";
+    sw += "  ";
+    sw += (st & 0x1) ? ":FY" : ":FN";
+    sw += "  ";
+    sw += (a & 0x1) ? ":SY" : ":SN";
+    sw += (a & 0x2) ? ">Yes  " : "            ";
+    sw += (a & 0x10000) ? ":WY" : ":WN";
+    if (a & 0x20000) sw += ">Yes";
+    table.set(at, 6, sw);
+    std::string ov;
+    if ((a & 0xC) == 0xC) ov += "+S ";
+    else if (a & 0x8) ov += "-S ";
+    if ((a & 0xC0000) == 0xC0000) ov += "+W ";
+    else if (a & 0x80000) ov += "-W ";
+    if ((a & 0x600000) == 0x600000) ov += "+I ";
+    else if (a & 0x400000) ov += "-I";
+    if ((st & 0xC) == 0xC) ov += "+F";
+    else if (st & 0x8) ov += "-F";
+    table.set(at, 7, ov);
+    table.set(at, 8, (a & 0x10) ? "Yes" : "");
+    table.set(at, 9, on_off(a, 0x60, 0x40));
+    table.set(at, 10, on_off(a, 0x3000000, 0x2000000));
+    table.set(at, 11, (a & 0x4000000) ? str_form(r.dog_countdown) : "Disabled");
+    table.set(at, 12, on_off(st, 0x60, 0x40));
 }
 
 }  // namespace qv

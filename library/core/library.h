@@ -66,6 +66,10 @@ public:
     static uint64_t hash(std::string_view key);
     // Ask for the index entry of that hash early: a large table is mostly out of the cache.
     void prefetch(uint64_t hash) const;
+    // Ask for a row's record and label early, before reading rows out of order; then, once
+    // the label is near, for its text.
+    void prefetch_row(int32_t i) const;
+    void prefetch_label_text(int32_t i) const;
     // Row of the label (case-sensitive), 0 when none.
     int32_t find(std::string_view key) const { return find(key, hash(key)); }
     int32_t find(std::string_view key, uint64_t hash) const;
@@ -91,6 +95,11 @@ private:
 
 // Column headers of the flow-table text rows.
 extern const std::array<const char*, 13> kFlowHeaders;
+
+// The columns of a text row that the apply step takes back into the flow record (counter,
+// compare, window, attention, watchdog, file), and the bit of a column in a row's mask.
+inline constexpr std::array<int32_t, 6> kTakenColumns = {4, 5, 9, 10, 11, 12};
+constexpr uint16_t column_bit(int32_t column) { return uint16_t(1u << column); }
 
 struct LibraryState {
     int32_t initialised = 0;
@@ -164,6 +173,11 @@ public:
     // Registration and the row builder.
     void register_call(std::string& options, std::string_view label);
     void build_rows(StringArray& table) const;
+    // Row i of the flow table into row `at` of the table, columns first_column..12.
+    void build_row(int32_t i, StringArray& table, int32_t at, int32_t first_column) const;
+    // Column 1 of a row: the sequence number right-aligned in kSequenceWidth columns.
+    static constexpr int kSequenceWidth = 9;
+    static std::string sequence_text(const FlowRecord& r);
     std::string status_text(int32_t code) const;
 
     // An empty list for a debug call's lines, and its return when the call is done, with the
@@ -210,9 +224,10 @@ public:
     int32_t gettabflow(StringArray& table, int32_t& mode);
     int32_t settabflow(StringArray& table);
     int32_t pulluptabflow();
-    // The apply step: rows 1..last_row of the table back into the flow records; an operator
-    // cell is applied only where operator_given[row] is true.
-    void apply_rows(StringArray& table, int32_t last_row, const std::vector<bool>& operator_given);
+    // The apply step: rows 1..last_row of the table back into the flow records, each row only
+    // in the columns whose bits (column_bit) its entry of `taken` holds; every other value of
+    // the record stays as the live table has it.
+    void apply_rows(StringArray& table, int32_t last_row, const std::vector<uint16_t>& taken);
     void flow_table_window(const std::string& tag);
     int32_t windo_attention(const std::string& text, const std::string& title);
     int32_t windo_flow_access();
@@ -275,6 +290,9 @@ private:
     void review_line(std::string_view window, const std::string& title, const std::string& text,
                      std::string_view answer);
 
+    // The flow-table key of a label: the label itself, or its TRADHEX form (kept in
+    // `converted`) when it holds control characters.
+    static std::string_view registration_key(std::string_view label, std::string& converted);
     static bool attention_stop(uint32_t attention);
     static bool insert_wanted(uint32_t attention);
     // What both decisions do first: the Flow Access window when it is asked for, and the

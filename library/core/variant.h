@@ -18,6 +18,9 @@ struct VariantValue {
     bool by_ref = false;
 
     bool empty() const { return type == 0; }
+    // Left out by the caller: empty and held by the VARIANT itself (a reference to an empty
+    // value is a value).
+    bool omitted() const { return type == 0 && !by_ref; }
 };
 
 // Number of a VARIANT (0 for strings, vectors, arrays and unknown types).

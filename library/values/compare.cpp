@@ -68,7 +68,7 @@ void store_operator(FlowRecord& r, const std::string& op) {
 }  // namespace
 
 ArgKind arg_kind(const VariantValue& v) {
-    if (v.type == 0 && !v.by_ref) return ArgKind::kAbsent;
+    if (v.omitted()) return ArgKind::kAbsent;
     if (v.type == kVtString && !v.by_ref) return ArgKind::kString;
     return ArgKind::kOther;
 }

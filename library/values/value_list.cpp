@@ -15,7 +15,9 @@ int32_t debugv(Library& lib, std::string& options, const std::string& label, std
     call.add(label + ": [" + call.counters() + " ] : ");
     size_t shown = 0;
     for (const VariantValue& v : values) {
-        if (v.empty() || shown == 6) break;
+        // The list ends at the first value left out; a reference to an empty value is a
+        // value, shown as its number 0.
+        if (v.omitted() || shown == 6) break;
         // Only a string held by value is text; one by reference shows as its number, 0.
         const bool text = v.type == 8 && !v.by_ref;
         call.add((text ? v.text : str_form(variant_number(v), 18)) + ":");

@@ -128,9 +128,10 @@ QV_EXPORT int32_t __stdcall GETTOTFLOW() {
 QV_EXPORT int32_t __stdcall GETTABFLOW(const void* table, int32_t* mode) {
     return barrier<int32_t>(0, [&] {
         ClientStringArray array(table, 2);
-        int32_t m = mode ? *mode : 0;
+        int32_t m = 0;
+        qv::win32::read_client_int(mode, m);
         const int32_t result = lib().gettabflow(array, m);
-        if (mode) *mode = m;
+        qv::win32::write_client_int(mode, m);
         return result;
     });
 }
@@ -195,6 +196,8 @@ QV_EXPORT void __stdcall DEBUGVIRTLISTSORT(int32_t column) {
 QV_EXPORT int32_t __stdcall WINDOVIRTLISTCTRL(DynString* caption, const void* heads, const int32_t* last_col) {
     return barrier<int32_t>(0, [&] {
         ClientStringArray head_array(heads, 1);
-        return lib().windo_virtlist_ctrl(read_string_ref(caption), head_array, last_col ? *last_col : -1);
+        int32_t last = -1;
+        qv::win32::read_client_int(last_col, last);
+        return lib().windo_virtlist_ctrl(read_string_ref(caption), head_array, last);
     });
 }

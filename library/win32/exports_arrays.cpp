@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -40,39 +39,6 @@ ClientArray client_array(const void* descriptor) {
     return a;
 }
 
-// The text of a dynamic string, read only where its length word and its bytes lie in readable
-// memory. The last readable region found is kept: the strings of one array mostly share it.
-class HandleTexts {
-public:
-    std::string_view operator()(uint32_t handle) {
-        if (handle < 4) return {};
-        if (!readable(handle - 4, 4)) return {};
-        uint32_t length;
-        std::memcpy(&length, reinterpret_cast<const void*>(uintptr_t(handle - 4)), 4);
-        const char* text = reinterpret_cast<const char*>(uintptr_t(handle));
-        if (readable(handle, length)) return {text, length};
-        // A length beyond the readable memory: as much of the text as can be read.
-        return {text, client_bytes(handle, int32_t(std::min<uint32_t>(length, INT32_MAX))).size()};
-    }
-
-private:
-    bool readable(uint32_t start, uint32_t n) {
-        const uint64_t end = uint64_t(start) + n;
-        if (start >= region_start_ && end <= region_end_) return true;
-        MEMORY_BASIC_INFORMATION info;
-        if (VirtualQuery(reinterpret_cast<const void*>(uintptr_t(start)), &info, sizeof info) == 0) return false;
-        if (info.State != MEM_COMMIT || (info.Protect & (PAGE_GUARD | PAGE_NOACCESS)) ||
-            !(info.Protect & (PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
-                              PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY)))
-            return false;
-        region_start_ = uintptr_t(info.BaseAddress);
-        region_end_ = uint64_t(region_start_) + info.RegionSize;
-        // A text that runs into the next region is checked there.
-        return end <= region_end_ || uint32_t(client_bytes(start, int32_t(std::min<uint64_t>(n, INT32_MAX))).size()) == n;
-    }
-    uint64_t region_start_ = 1, region_end_ = 0;
-};
-
 int32_t numeric_array(qv::NumericKind kind, DynString* options, DynString label, const void* array, VARIANT* range) {
     ByValueString label_arg(label);
     ByValueVariant range_arg(range);
@@ -102,9 +68,10 @@ QV_EXPORT int32_t __stdcall DEBUGAS(DynString* options, DynString label, const v
     return barrier<int32_t>(0, [&] {
         const qv::VariantValue list = read_variant(range);
         const ClientArray a = client_array(array);
-        HandleTexts texts;
+        qv::win32::ClientMemory memory;
+        const auto text = [&memory](uint32_t handle) { return memory.text(handle); };
         return with_options(options, [&](std::string& opts) {
-            return qv::debug_array_string(lib(), opts, label_arg.text(), a.descriptor, a.data, list, std::ref(texts));
+            return qv::debug_array_string(lib(), opts, label_arg.text(), a.descriptor, a.data, list, text);
         });
     });
 }

@@ -136,9 +136,23 @@ VariantValue read_variant(const VARIANT& v) {
     return out;
 }
 
+bool read_client_int(const int32_t* address, int32_t& value) {
+    if (!address || !ClientMemory().readable(uint32_t(uintptr_t(address)), sizeof value)) return false;
+    std::memcpy(&value, address, sizeof value);
+    return true;
+}
+
+bool write_client_int(int32_t* address, int32_t value) {
+    if (!address || !ClientMemory().writable(uint32_t(uintptr_t(address)), sizeof value)) return false;
+    std::memcpy(address, &value, sizeof value);
+    return true;
+}
+
 ArrayDescriptor ClientStringArray::decode() const {
-    if (!descriptor_) return ArrayDescriptor{};
-    return decode_descriptor(std::span<const uint8_t>(static_cast<const uint8_t*>(descriptor_), kDescriptorSize));
+    const uint32_t at = uint32_t(uintptr_t(descriptor_));
+    if (at == 0) return ArrayDescriptor{};
+    const uint32_t n = memory_.readable_prefix(at, uint32_t(kDescriptorSize));
+    return decode_descriptor(std::span<const uint8_t>(static_cast<const uint8_t*>(descriptor_), n));
 }
 
 bool ClientStringArray::dimensioned() const { return decode().dimensioned; }
@@ -147,7 +161,11 @@ int32_t ClientStringArray::lbound(int dim) const { return decode().lbound(dim); 
 
 int32_t ClientStringArray::ubound(int dim) const { return decode().ubound(dim); }
 
-DynString* ClientStringArray::slot(int32_t i, int32_t j) const {
+DynString* ClientStringArray::slot(int32_t i, int32_t j, bool for_writing) const {
+    if (for_writing != writing_) {
+        if (for_writing) memory_.forget();
+        writing_ = for_writing;
+    }
     const ArrayDescriptor d = decode();
     // Anything but handles would be taken for string addresses.
     if (!d.dimensioned || d.data_address == 0 || d.type_code != kElemString || d.element_size != sizeof(DynString))
@@ -159,31 +177,38 @@ DynString* ClientStringArray::slot(int32_t i, int32_t j) const {
     } else {
         offset = d.element_offset({i, j});
     }
-    if (!offset) return nullptr;
-    return reinterpret_cast<DynString*>(uintptr_t(d.data_address) + uintptr_t(*offset));
+    // The element must lie in the data that can be read from its start on.
+    if (!offset || *offset > UINT32_MAX - sizeof(DynString)) return nullptr;
+    const uint32_t through = uint32_t(*offset + sizeof(DynString));
+    if (!memory_.readable(d.data_address, through)) return nullptr;
+    const uint32_t at = d.data_address + uint32_t(*offset);
+    if (for_writing && !memory_.writable(at, sizeof(DynString))) return nullptr;
+    return reinterpret_cast<DynString*>(uintptr_t(at));
 }
 
 std::string ClientStringArray::get(int32_t i, int32_t j) const {
-    DynString* p = slot(i, j);
-    return p ? read_string(*p) : std::string();
+    DynString* p = slot(i, j, false);
+    return p ? std::string(memory_.text(uint32_t(uintptr_t(*p)))) : std::string();
 }
 
 void ClientStringArray::set(int32_t i, int32_t j, const std::string& value) {
-    DynString* p = slot(i, j);
+    DynString* p = slot(i, j, true);
     if (!p) return;
     DynString old = *p;
-    if (read_string(old) == value) return;
+    const uint32_t old_handle = uint32_t(uintptr_t(old));
+    if (memory_.text(old_handle) == value) return;
     *p = alloc_string(value);
-    if (old) SysFreeString(as_bstr(old));
+    if (old && memory_.readable(old_handle - 4, 4)) SysFreeString(as_bstr(old));
 }
 
 std::vector<std::string> read_lines(const void* descriptor, const int32_t* count) {
     std::vector<std::string> lines;
-    if (!descriptor || !count || *count <= 0) return lines;
+    int32_t n = 0;
+    if (!descriptor || !read_client_int(count, n) || n <= 0) return lines;
     ClientStringArray array(descriptor, 1);
     if (!array.dimensioned()) return lines;
     const int64_t first = std::max<int64_t>(1, array.lbound(1));
-    const int64_t last = std::min<int64_t>(*count, array.ubound(1));
+    const int64_t last = std::min<int64_t>(n, array.ubound(1));
     for (int64_t i = first; i <= last; ++i) lines.push_back(array.get(int32_t(i)));
     return lines;
 }

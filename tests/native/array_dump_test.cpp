@@ -320,6 +320,41 @@ TEST_F(ArrayDumpTest, RangeErrors) {
     }
 }
 
+TEST_F(ArrayDumpTest, RangeListsByReferenceAreInvalid) {
+    // What the shell reads from a range list passed by reference: a string ("1:2" by
+    // reference, or a VARIANT by reference holding it) and an empty value (VT_EMPTY by
+    // reference, or a VARIANT by reference that is empty). None is a list.
+    VariantValue string_ref = list("1:2");
+    string_ref.by_ref = true;
+    VariantValue empty_ref = none();
+    empty_ref.by_ref = true;
+    const struct {
+        K kind;
+        const char* name;
+        int32_t status;
+    } kinds[] = {{K::kB, "DebugAB", 11}, {K::kI, "DebugAI", 14}, {K::kW, "DebugAW", 21}, {K::kD, "DebugAD", 12},
+                 {K::kL, "DebugAL", 15}, {K::kQ, "DebugAQ", 17}, {K::kN, "DebugAN", 16}, {K::kU, "DebugAU", 20},
+                 {K::kE, "DebugAE", 13}, {K::kC, "DebugAR", 18}, {K::kX, "DebugAX", 22}};
+    const TestArray a = make_array(kElemByte, 10, {{1, 3}}, [](uint8_t*, uint32_t) {});
+    for (const VariantValue& range : {string_ref, empty_ref}) {
+        for (const auto& k : kinds) {
+            SCOPED_TRACE(std::string(k.name) + " type " + std::to_string(range.type));
+            const size_t stops = ui.attentions.size();
+            EXPECT_EQ(numeric(k.kind, "Ref", a, range, "-W"), 0);
+            EXPECT_EQ(last, std::string("Ref:[error] : ") + k.name + " Dimension invalid");
+            EXPECT_EQ(row(1).status, k.status + 30);
+            ASSERT_EQ(ui.attentions.size(), stops + 1);
+            EXPECT_EQ(ui.attentions.back().title, "Ref Attention error");
+        }
+        const TestArray s = string_array({{1, 3}}, {"a", "b", "c"});
+        EXPECT_EQ(strings("RefS", s, range, "-W"), 0);
+        EXPECT_EQ(last, "RefS:[error] : Dimension invalid");
+        EXPECT_EQ(row(2).status, 49);
+        EXPECT_EQ(ui.attentions.back().title, "RefSDebugAS Attention error");
+    }
+    EXPECT_EQ(reads, 0);
+}
+
 TEST_F(ArrayDumpTest, EmptyLabelAndTheLettersOfEveryKind) {
     const struct {
         K kind;

@@ -1,5 +1,6 @@
 // The post-call decision, the watchdogs, the Attention and Flow Access windows' buttons, the
 // flow-table exports and the Flow Table window.
+#include "core/text_forms.h"
 #include "library_fixture.h"
 
 namespace qv::test {
@@ -279,6 +280,183 @@ TEST_F(LibraryTest, SetTabFlowRows) {
     EXPECT_EQ(lib.settabflow(wrong), 0);
     EXPECT_EQ(lib.state().flow.label(3), "SetTabFlow_err_label");
     EXPECT_EQ(lib.state().flow.label(4), "SetTabFlow_err_subscript");
+}
+
+// ---- what the Flow Table window takes back ----------------------------------------------
+
+// The count column of a label's row, as GETTABFLOW hands it out.
+std::string count_cell(Library& lib, const std::string& label) {
+    OwnedStringArray t(1, 1, 0, 12);
+    t.set(1, 2, label);
+    int32_t mode = 0;
+    lib.gettabflow(t, mode);
+    return t.get(1, 4);
+}
+
+TEST_F(LibraryTest, CallsMadeWhileTheFlowTableIsOpenKeepTheirCount) {
+    lib.flowaccessn();
+    debugl("-W", "Timer", "before");
+    // While the window waits, the client's timer goes on calling, and a new label appears.
+    ui.on_list = [&](VirtualList&, ScriptedUi::ListShown&) {
+        for (int i = 0; i < 12; ++i) debugl("-W", "Timer", "t");
+        debugl("+S-W", "Late", "new");
+    };
+    lib.pulluptabflow();
+    ui.on_list = nullptr;
+    EXPECT_EQ(row(1).count, 13);
+    EXPECT_EQ(count_cell(lib, "Timer"), "  13");
+    EXPECT_EQ(lib.state().flow.label(2), "Late");
+    EXPECT_EQ(row(2).count, 1);
+    EXPECT_EQ(row(2).attention & 0xC, 0xCu);
+    EXPECT_EQ(debugl("-W", "Timer", ""), 14);
+}
+
+TEST_F(LibraryTest, CountsOfTenThousandAndMoreSurviveTheFlowTable) {
+    lib.flowaccessn();
+    lib.debugdn();
+    for (int i = 0; i < 10005; ++i) debugl("-S-W", "Loop", "");
+    lib.pulluptabflow();  // closed with Esc, no edits
+    EXPECT_EQ(debugl("-S-W", "Loop", ""), 10006);
+    // The master watchdog's window, opened every 50 calls, takes nothing back either.
+    lib.debugdy(variant_i32(50));
+    for (int i = 0; i < 120; ++i) debugl("-S-W", "Loop", "");
+    EXPECT_EQ(ui.lists.size(), 3u);
+    EXPECT_EQ(row(1).count, 10126);
+}
+
+TEST_F(LibraryTest, FlowTableTakesBackOnlyTheCellsTheUserChanged) {
+    lib.flowaccessn();
+    debugl("-W", "Edited", "");
+    debugl("-W", "Armed", "");
+    debugl("-W", "Counted", "");
+    OwnedStringArray arm(1, 1, 0, 12);
+    arm.set(1, 2, "Armed");
+    arm.set(1, 11, "5");
+    lib.settabflow(arm);
+    debugl("-W", "Armed", "");
+    debugl("-W", "Armed", "");  // countdown 3 of 5
+    ASSERT_EQ(row(2).dog_countdown, 3);
+    ui.on_list = [&](VirtualList& m, ScriptedUi::ListShown&) {
+        // Meanwhile the client calls "Edited" twice more; the user edits one cell of it and
+        // the counter of "Counted".
+        debugl("-W", "Edited", "");
+        debugl("-W", "Edited", "");
+        for (int32_t i = 0; i < m.row_count(); ++i) {
+            if (m.cell_text(i, 2) == "Edited") m.set_cell(i, 9, "off");
+            if (m.cell_text(i, 2) == "Counted") m.set_cell(i, 4, "  40");
+        }
+    };
+    lib.pulluptabflow();
+    ui.on_list = nullptr;
+    EXPECT_EQ(row(1).count, 3);
+    EXPECT_EQ(row(1).attention & 0x60, 0x40u);
+    // Shown but not changed: the armed watchdog keeps its limit and its countdown.
+    EXPECT_EQ(row(2).dog_limit, 5);
+    EXPECT_EQ(row(2).dog_countdown, 3);
+    EXPECT_EQ(row(3).count, 40);
+    EXPECT_EQ(row(3).attention & 0x60, 0u);
+}
+
+TEST_F(LibraryTest, SetTabFlowAppliesWhatTheClientPasses) {
+    lib.flowaccessn();
+    lib.debugdn();
+    for (int i = 0; i < 10005; ++i) debugl("-S-W", "Big", "");
+    debugl("-W", "Other", "");
+    OwnedStringArray t(1, 1, 0, 12);
+    t.set(1, 2, "Other");
+    t.set(1, 10, "on");
+    EXPECT_EQ(lib.settabflow(t), 2);
+    EXPECT_EQ(row(2).attention & 0x3000000, 0x3000000u);
+    EXPECT_EQ(row(2).count, 1);       // its own registration undone
+    EXPECT_EQ(row(1).count, 10005);   // another row is not rewritten from its texts
+    t.set(1, 2, "Big");
+    t.set(1, 10, "");
+    t.set(1, 12, "ON");
+    EXPECT_EQ(lib.settabflow(t), 1);
+    EXPECT_EQ(row(1).count, 10005);
+    EXPECT_EQ(row(1).state & 0x60, 0x60u);
+    t.set(1, 4, "12345");
+    lib.settabflow(t);
+    EXPECT_EQ(row(1).count, 12345);
+}
+
+// ---- the order of GETTABFLOW mode 2 ------------------------------------------------------
+
+TEST_F(LibraryTest, GetTabFlowModeTwoOrder) {
+    // Column 1 is the sequence number right-aligned in 9 columns (cut to its last 9); the rows
+    // come in descending byte order of that text, rows with the same text in table order.
+    struct Case {
+        std::vector<int32_t> sequences;  // of the labels A, B, C, ... in table order
+        std::string order;               // the labels as mode 2 returns them
+    } cases[] = {
+        {{5, 9, 7}, "BCA"},
+        {{4, 8, 4, 8}, "BDAC"},
+        {{3, 3, 3}, "ABC"},
+        {{1, 2, 3, 4, 5, 6}, "FEDCBA"},
+        {{-5, 7, 100000000, 99999999}, "CDAB"},   // "100000000" > " 99999999" > "       -5" > "        7"
+        {{1000000000, 123, 200000000}, "CAB"},     // "200000000" > "000000000" > "      123"
+        {{10, 9, 10, 100, 9}, "DACBE"},
+    };
+    for (const auto& c : cases) {
+        ScriptedUi u;
+        Library l(u);
+        l.first_call_init("");
+        l.flowaccessn();
+        const int32_t n = int32_t(c.sequences.size());
+        for (int32_t i = 0; i < n; ++i) {
+            std::string o = "-W";
+            l.register_call(o, std::string(1, char('A' + i)));
+        }
+        for (int32_t i = 0; i < n; ++i) l.state().flow.record(i + 1).sequence = c.sequences[size_t(i)];
+        OwnedStringArray t(1, n, 0, 12);
+        for (int32_t i = 1; i <= n; ++i) t.set(i, 0, "row " + std::to_string(i));
+        int32_t mode = 2;
+        EXPECT_EQ(l.gettabflow(t, mode), n);
+        EXPECT_EQ(mode, -5);
+        std::string got;
+        for (int32_t i = 1; i <= n; ++i) {
+            got += t.get(i, 2);
+            // Each row's cells travel together; column 0 stays the caller's.
+            const int32_t from = t.get(i, 2)[0] - 'A' + 1;
+            EXPECT_EQ(t.get(i, 1), str_right(c.sequences[size_t(from - 1)], 9));
+            EXPECT_EQ(t.get(i, 4), "   1");
+            EXPECT_EQ(t.get(i, 0), "row " + std::to_string(i));
+        }
+        EXPECT_EQ(got, c.order);
+    }
+}
+
+TEST_F(LibraryTest, GetTabFlowModeTwoAsNeighbourPasses) {
+    // Many rows with few distinct sequence numbers, against the passes over neighbouring rows
+    // done on the texts themselves.
+    lib.flowaccessn();
+    const int32_t n = 400;
+    uint32_t x = 12345;
+    for (int32_t i = 1; i <= n; ++i) {
+        std::string o = "-W";
+        lib.register_call(o, "L" + std::to_string(i));
+    }
+    for (int32_t i = 1; i <= n; ++i) {
+        x = x * 1103515245u + 12345u;
+        lib.state().flow.record(i).sequence = int32_t((x >> 16) % 40) - 5;
+    }
+    std::vector<std::pair<std::string, std::string>> rows;  // sequence text, label
+    for (int32_t i = 1; i <= n; ++i) rows.emplace_back(str_right(row(i).sequence, 9), lib.state().flow.label(i));
+    for (bool swapped = true; swapped;) {
+        swapped = false;
+        for (size_t i = 0; i + 1 < rows.size(); ++i)
+            if (rows[i].first < rows[i + 1].first) {
+                std::swap(rows[i], rows[i + 1]);
+                swapped = true;
+            }
+    }
+    OwnedStringArray t(1, n, 0, 12);
+    int32_t mode = 2;
+    ASSERT_EQ(lib.gettabflow(t, mode), n);
+    for (int32_t i = 1; i <= n; ++i) {
+        EXPECT_EQ(t.get(i, 1), rows[size_t(i - 1)].first) << i;
+        EXPECT_EQ(t.get(i, 2), rows[size_t(i - 1)].second) << i;
+    }
 }
 
 }  // namespace

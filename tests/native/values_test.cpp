@@ -269,6 +269,9 @@ TEST_F(ValuesTest, DebugVValues) {
         {{s("12"), variant_i32(12)}, "12: 12:"},
         {{null_value}, " 0:"},
         {{by_ref(s("text"))}, " 0:"},
+        // A reference to an empty value is shown as 0 and does not end the list.
+        {{d(1), by_ref(none()), d(2)}, " 1: 0: 2:"},
+        {{by_ref(none())}, " 0:"},
         {{d(1), d(2), d(3), d(4), d(5), d(6), d(7)}, " 1: 2: 3: 4: 5: 6:"},
         {{d(0.1)}, " .100000000000000006:"},
         {{s(std::string(80, '='))}, std::string(80, '=') + ":"},
