@@ -354,8 +354,8 @@ BENCHMARK(BM_DebugL_NoWindow)->ArgNames({"lines", "minimized"})->Args({1, 0})
 
 // Bursts: a client tracing in a loop without turning its message loop, into a full window,
 // against the same burst with "-S" (no window output), in one process. Each iteration times one
-// visible and one silent burst, in alternating order, with a turn of the message loop (not
-// timed) after each, as a client that pauses between bursts. kind 0: kBurstCalls DEBUGL calls
+// visible and one silent burst, in alternating order, with a turn of the message loop and a
+// pause of kBurstPauseMs (not timed) after each, as a client that pauses between bursts. kind 0: kBurstCalls DEBUGL calls
 // of one line; kind 1: kBurstDumps DEBUGAL dumps of a LONG array of 100 elements. Counters
 // (medians over the iterations, and the range of the ratio):
 //   visible_ms, silent_ms      one burst
@@ -364,6 +364,7 @@ BENCHMARK(BM_DebugL_NoWindow)->ArgNames({"lines", "minimized"})->Args({1, 0})
 constexpr int kBurstCalls = 10000;
 constexpr int kBurstDumps = 1000;
 constexpr int kBurstElements = 100;
+constexpr DWORD kBurstPauseMs = 30;
 
 void BM_Burst(benchmark::State& state) {
     quiet_library();
@@ -389,6 +390,9 @@ void BM_Burst(benchmark::State& state) {
         }
         const double t1 = now_us();
         pump_messages();
+        // A pause: what the loop had drawn is on the screen (the X server draws beside the
+        // client) before the next burst is timed.
+        Sleep(kBurstPauseMs);
         return (t1 - t0) / 1000;
     };
     std::vector<double> visible, silent, ratio;
@@ -418,6 +422,6 @@ void BM_Burst(benchmark::State& state) {
     else if (shown.line_ends != kLineEnds && shown.chars < kFullChars)
         state.SkipWithError("the Window Message is not at a limit: its text control is out of step");
 }
-BENCHMARK(BM_Burst)->ArgName("dumps")->Arg(0)->Arg(1)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Burst)->ArgName("dumps")->Arg(0)->Arg(1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -297,8 +297,13 @@ LRESULT CALLBACK Win32Ui::window_message_edit_proc(HWND hwnd, UINT msg, WPARAM w
 bool Win32Ui::window_message_now(bool urgent) {
     // Once the user closed it there is nothing to draw: an update only answers the handle.
     if (!winmsg_open_ || !winmsg_edit_) return true;
+    const DWORD now = GetTickCount();
+    if (!winmsg_waiting_) {
+        winmsg_waiting_ = true;
+        winmsg_waiting_since_ = now;
+    }
     if (GetCurrentThreadId() == winmsg_thread_ && !winmsg_updating_ &&
-        (urgent || GetTickCount() - winmsg_updated_at_ >= kWinMsgInterval))
+        (urgent || now - winmsg_waiting_since_ >= kWinMsgInterval))
         return true;
     post_window_message_refresh();
     return false;
@@ -347,7 +352,7 @@ void Win32Ui::set_window_message_text(const qv::WindowMessageUpdate& update) {
         explicit Updating(Win32Ui& u) : ui(u) { ui.winmsg_updating_ = true; }
         ~Updating() {
             ui.winmsg_updating_ = false;
-            ui.winmsg_updated_at_ = GetTickCount();
+            ui.winmsg_waiting_ = false;
         }
     } updating(*this);
     const size_t shown = edit_text_length(edit);
