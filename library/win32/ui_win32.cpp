@@ -303,7 +303,7 @@ bool Win32Ui::window_message_now(bool urgent) {
         winmsg_waiting_since_ = now;
     }
     if (GetCurrentThreadId() == winmsg_thread_ && !winmsg_updating_ &&
-        (urgent || now - winmsg_waiting_since_ >= kWinMsgInterval))
+        (urgent || now - winmsg_waiting_since_ >= std::max(kWinMsgInterval, 2 * winmsg_update_ms_)))
         return true;
     post_window_message_refresh();
     return false;
@@ -349,10 +349,12 @@ void Win32Ui::set_window_message_text(const qv::WindowMessageUpdate& update) {
     const std::string_view text = update.text;
     struct Updating {
         Win32Ui& ui;
+        const DWORD start = GetTickCount();
         explicit Updating(Win32Ui& u) : ui(u) { ui.winmsg_updating_ = true; }
         ~Updating() {
             ui.winmsg_updating_ = false;
             ui.winmsg_waiting_ = false;
+            ui.winmsg_update_ms_ = GetTickCount() - start;
         }
     } updating(*this);
     const size_t shown = edit_text_length(edit);

@@ -86,14 +86,16 @@ private:
     bool winmsg_synced_ = false;  // the control holds exactly the text of the last update
     size_t winmsg_length_ = 0;    // its length then
     // The control is brought up to date on the window's own thread only: by a call once the
-    // oldest line it does not show has waited kWinMsgInterval ms (a short burst of calls costs
-    // no update at all), at once when that thread's loop runs (kWinMsgRefresh) and whenever
+    // oldest line it does not show has waited kWinMsgInterval ms, or twice as long as the last
+    // update took (a short burst of calls costs no update at all, a long one spends at most a
+    // third of its time drawing), at once when that thread's loop runs (kWinMsgRefresh) and whenever
     // someone is about to see or read it.
     static constexpr UINT kWinMsgRefresh = WM_APP + 0x51;
     static constexpr DWORD kWinMsgInterval = 50;
     DWORD winmsg_thread_ = 0;
     bool winmsg_waiting_ = false;     // the control does not show the latest text
     DWORD winmsg_waiting_since_ = 0;  // tick count of the first change it does not show
+    DWORD winmsg_update_ms_ = 0;      // what the last update took: the wait is at least twice that
     bool winmsg_updating_ = false;    // the control's queries answer as they are meanwhile
     bool refresh_posted_ = false;
     WNDPROC winmsg_edit_proc_ = nullptr;  // the text control's own procedure
