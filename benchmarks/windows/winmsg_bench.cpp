@@ -16,9 +16,10 @@
 // The other runs call into a full window (990 line ends): every call appends its lines and
 // drops as many from the head of the text, and the window's text control is handed only the
 // change since it was last brought up to date (at most every 50 ms while the calls go on, and
-// at the message loop's turns, here every kPumpEvery calls). The WholeResend runs make the control show a foreign text before each call, so that
-// each call must send the whole text again: the cost the change-only update saves. NoWindow
-// ("-S") is the same call without any window output.
+// at the message loop's turns, here every kPumpEvery calls). The WholeResend runs make the
+// control show a foreign text before each call, so that each update must send the whole text
+// again: the cost the change-only update saves. NoWindow ("-S") is the same call without any
+// window output.
 //
 // Arguments: lines = message lines per call (1: a short message, 10: a long one that wraps);
 // minimized = 1 runs with the Window Message minimized (the control is updated but nothing of
@@ -355,12 +356,13 @@ BENCHMARK(BM_DebugL_NoWindow)->ArgNames({"lines", "minimized"})->Args({1, 0})
 // Bursts: a client tracing in a loop without turning its message loop, into a full window,
 // against the same burst with "-S" (no window output), in one process. Each iteration times one
 // visible and one silent burst, in alternating order, with a turn of the message loop and a
-// pause of kBurstPauseMs (not timed) after each, as a client that pauses between bursts. kind 0: kBurstCalls DEBUGL calls
-// of one line; kind 1: kBurstDumps DEBUGAL dumps of a LONG array of 100 elements. Counters
-// (medians over the iterations, and the range of the ratio):
-//   visible_ms, silent_ms      one burst
+// pause of kBurstPauseMs (not timed) after each, as a client that pauses between bursts.
+// dumps 0: kBurstCalls DEBUGL calls of one line; dumps 1: kBurstDumps DEBUGAL dumps of a LONG
+// array of kBurstElements elements. Counters (medians over the iterations, and the range of
+// the ratio):
+//   visible_ms, silent_ms        one burst
 //   ratio, ratio_min, ratio_max  visible / silent
-//   line_ends                  what the text control shows after the last burst and loop
+//   line_ends                    what the text control shows after the last burst and loop
 constexpr int kBurstCalls = 10000;
 constexpr int kBurstDumps = 1000;
 constexpr int kBurstElements = 100;

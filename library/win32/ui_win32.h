@@ -88,8 +88,8 @@ private:
     // The control is brought up to date on the window's own thread only: by a call once the
     // oldest line it does not show has waited kWinMsgInterval ms, or twice as long as the last
     // update took (a short burst of calls costs no update at all, a long one spends at most a
-    // third of its time drawing), at once when that thread's loop runs (kWinMsgRefresh) and whenever
-    // someone is about to see or read it.
+    // third of its time drawing); at once when that thread's loop runs (kWinMsgRefresh); and
+    // whenever someone is about to see or read it.
     static constexpr UINT kWinMsgRefresh = WM_APP + 0x51;
     static constexpr DWORD kWinMsgInterval = 50;
     DWORD winmsg_thread_ = 0;
