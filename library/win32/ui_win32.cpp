@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "arrays/virtual_list.h"
 #include "win32/dlg_template.h"
@@ -135,13 +136,14 @@ INT_PTR stop_window_colour(WPARAM wp, LPARAM lp, WORD text_id, WORD continue_id)
     return reinterpret_cast<INT_PTR>(GetStockObject(HOLLOW_BRUSH));
 }
 
-// Suspends a visible control's drawing for one update and has it repainted once afterwards.
+// Suspends a visible control's drawing for one update and has it repainted once afterwards:
+// by the message loop, or at once when the caller may not run its loop for a long time.
 // Some edit controls (Wine's) take no notice of WM_SETREDRAW; they would draw and scroll on the
 // screen at every step, which costs more the more lines they hold. For those the default
 // handling clears the visible state itself, which every drawing and scrolling then skips.
 class RedrawSuspended {
 public:
-    explicit RedrawSuspended(HWND control) : control_(control) {
+    RedrawSuspended(HWND control, bool paint_now) : control_(control), paint_now_(paint_now) {
         if (!IsWindowVisible(control_)) return;
         suspended_ = true;
         SendMessageA(control_, WM_SETREDRAW, FALSE, 0);
@@ -154,15 +156,16 @@ public:
         if (!suspended_) return;
         if (by_default_) DefWindowProcA(control_, WM_SETREDRAW, TRUE, 0);
         SendMessageA(control_, WM_SETREDRAW, TRUE, 0);
-        // The scroll bars too: they were not drawn while the control was quiet. Drawn now, not
-        // by the loop: a client busy tracing may not run its loop for a long time.
-        RedrawWindow(control_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        // The scroll bars too: they were not drawn while the control was quiet.
+        RedrawWindow(control_, nullptr, nullptr,
+                     RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | (paint_now_ ? RDW_UPDATENOW : 0));
     }
     RedrawSuspended(const RedrawSuspended&) = delete;
     RedrawSuspended& operator=(const RedrawSuspended&) = delete;
 
 private:
     HWND control_;
+    bool paint_now_;
     bool suspended_ = false;
     bool by_default_ = false;
 };
@@ -302,9 +305,14 @@ bool Win32Ui::window_message_now(bool urgent) {
         winmsg_waiting_ = true;
         winmsg_waiting_since_ = now;
     }
-    if (GetCurrentThreadId() == winmsg_thread_ && !winmsg_updating_ &&
-        (urgent || now - winmsg_waiting_since_ >= std::max(kWinMsgInterval, 2 * winmsg_update_ms_)))
-        return true;
+    if (GetCurrentThreadId() == winmsg_thread_ && !winmsg_updating_) {
+        if (urgent) return true;
+        if (now - winmsg_waiting_since_ >= std::max(kWinMsgInterval, 2 * winmsg_update_ms_)) {
+            // A client busy tracing: drawn by the update, as its loop may not run for long.
+            winmsg_paint_now_ = true;
+            return true;
+        }
+    }
     post_window_message_refresh();
     return false;
 }
@@ -364,7 +372,7 @@ void Win32Ui::set_window_message_text(const qv::WindowMessageUpdate& update) {
                  single_byte_code_page();
     // One update draws once: the control repaints after the head, the tail and the scroll are
     // all done, not after each of them.
-    RedrawSuspended quiet(edit);
+    RedrawSuspended quiet(edit, std::exchange(winmsg_paint_now_, false));
     if (delta) {
         // Some edit controls scroll to the caret at every selection and measure its line: the
         // head is selected with the caret at the start of the text, and the view goes back to

@@ -97,6 +97,7 @@ private:
     DWORD winmsg_waiting_since_ = 0;  // tick count of the first change it does not show
     DWORD winmsg_update_ms_ = 0;      // what the last update took: the wait is at least twice that
     bool winmsg_updating_ = false;    // the control's queries answer as they are meanwhile
+    bool winmsg_paint_now_ = false;   // the next update draws at once rather than by the loop
     bool refresh_posted_ = false;
     WNDPROC winmsg_edit_proc_ = nullptr;  // the text control's own procedure
 
