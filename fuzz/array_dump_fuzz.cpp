@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
                                             [&](uint32_t h) { return std::string_view(texts[h % texts.size()]); })
                    : qv::debug_array_numeric(q.lib, qv::NumericKind(kind), options, label, image, data, range);
     QV_FUZZ_CHECK(r >= 0);
-    const std::string& text = q.lib.state().winmsg_text;
+    const std::string_view text = q.lib.state().winmsg_text.view();
     if (text.size() > before && text.size() < 100000) {
         // The batch and the window's blank line after it: every line ends with CR LF.
         QV_FUZZ_CHECK(text.compare(text.size() - 2, 2, "\r\n") == 0);

@@ -124,10 +124,10 @@ std::vector<std::string> dump_lines(qv::Library& lib, qv::NumericKind kind, std:
     lib.state().winmsg_text.clear();
     std::string options = "-W";
     qv::debug_array_numeric(lib, kind, options, "Bench", desc, data, qv::variant_empty());
-    const std::string& text = lib.state().winmsg_text;
+    const std::string_view text = lib.state().winmsg_text.view();
     std::vector<std::string> lines;
-    for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos && end > at; at = end + 2)
-        lines.push_back(text.substr(at, end + 2 - at));
+    for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string_view::npos && end > at; at = end + 2)
+        lines.emplace_back(text.substr(at, end + 2 - at));
     return lines;
 }
 

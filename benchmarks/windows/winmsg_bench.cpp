@@ -3,27 +3,31 @@
 // BM_WindowMessage_EmptyThenFull: the Window Message text only grows within a process, so a
 // fresh process of this program times visible one-line calls into the almost empty window
 // (its first calls), fills the window with the same calls up to its 990 line ends, and times
-// the same calls into the full one. Each call is followed by a paint of the window, timed on its own, as the client's
-// message loop would do it. The benchmark starts kEmptyFullRuns such processes one after the
-// other, so that a busy moment of the machine spoils one of them only; the counters are the
-// medians over the processes of each process's medians:
+// the same calls into the full one. Each call is followed by a turn of the client's message
+// loop and a paint of the window, timed on their own: what a person sees of the call. The
+// benchmark starts kEmptyFullRuns such processes one after the other, so that a busy moment of
+// the machine spoils one of them only; the counters are the medians over the processes of each
+// process's medians:
 //   empty_call_us, full_call_us, call_ratio     the DEBUGL call alone
-//   empty_paint_us, full_paint_us               the paint that follows it
-//   empty_total_us, full_total_us, total_ratio  call and paint together
+//   empty_loop_us, full_loop_us                 the message loop and paint that follow it
+//   empty_total_us, full_total_us, total_ratio  call, loop and paint together
 //   first_visible, line_count                   where the full text control stands at the end
 //
 // The other runs call into a full window (990 line ends): every call appends its lines and
-// drops as many from the head of the text, and the window's text control is handed only that
-// change. The WholeResend runs make the control show a foreign text before each call, so that
-// each call must send the whole text again: the cost the change-only update saves. NoWindow
-// ("-S") is the same call without any window output.
+// drops as many from the head of the text, and the window's text control is handed only the
+// change since it was last brought up to date (at most every 50 ms while the calls go on, and
+// at the message loop's turns, here every kPumpEvery calls). The WholeResend runs make the
+// control show a foreign text before each call, so that each update must send the whole text
+// again: the cost the change-only update saves. NoWindow ("-S") is the same call without any
+// window output.
 //
 // Arguments: lines = message lines per call (1: a short message, 10: a long one that wraps);
 // minimized = 1 runs with the Window Message minimized (the control is updated but nothing of
 // it is on the screen), 0 with it open on the desktop.
 //
-// Only the DEBUGL call is timed (manual time); building the arguments, the foreign text and
-// the message loop's turns between calls are not. Counters:
+// Only the DEBUGL call is timed (manual time), in the WholeResend runs with the turn of the
+// message loop that follows it (where the control gets the text); building the arguments, the
+// foreign text and the message loop's turns between calls are not. Counters:
 //   p50_us, p99_us, max_us   per-call time percentiles
 //   line_ends, chars         what the text control shows after the run (990 line ends when
 //                            the window output kept the text at its line limit)
@@ -127,10 +131,10 @@ using qvbench::median;
 using qvbench::now_us;
 
 struct PhaseTimes {
-    std::vector<double> call_us, paint_us, total_us;
+    std::vector<double> call_us, loop_us, total_us;
 };
 
-// Visible one-line calls, each followed by the paint it causes.
+// Visible one-line calls, each followed by a turn of the message loop and the paint.
 PhaseTimes visible_calls(HWND window, int calls) {
     PhaseTimes t;
     const std::string message = message_of(1);
@@ -139,19 +143,20 @@ PhaseTimes visible_calls(HWND window, int calls) {
         const double t0 = now_us();
         benchmark::DoNotOptimize(DEBUGL(options.ref(), label.ref(), text.ref()));
         const double t1 = now_us();
+        // The client's message loop runs again: whatever the call left to it, and the paint.
+        pump_messages();
         RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         const double t2 = now_us();
         t.call_us.push_back(t1 - t0);
-        t.paint_us.push_back(t2 - t1);
+        t.loop_us.push_back(t2 - t1);
         t.total_us.push_back(t2 - t0);
-        pump_messages();
     }
     return t;
 }
 
 // What one process hands back to the benchmark.
 struct EmptyFullResult {
-    double empty_call, full_call, empty_paint, full_paint, empty_total, full_total;
+    double empty_call, full_call, empty_loop, full_loop, empty_total, full_total;
     double first_visible, line_count;
     int32_t error;  // 0, or which check failed
 };
@@ -179,8 +184,8 @@ EmptyFullResult measure_empty_then_full() {
     const PhaseTimes full = visible_calls(window, kEmptyFullCalls);
     r.empty_call = median(empty.call_us);
     r.full_call = median(full.call_us);
-    r.empty_paint = median(empty.paint_us);
-    r.full_paint = median(full.paint_us);
+    r.empty_loop = median(empty.loop_us);
+    r.full_loop = median(full.loop_us);
     r.empty_total = median(empty.total_us);
     r.full_total = median(full.total_us);
     r.first_visible = double(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
@@ -258,8 +263,8 @@ void BM_WindowMessage_EmptyThenFull(benchmark::State& state) {
         state.counters["empty_call_us"] = over_runs([](const auto& r) { return r.empty_call; });
         state.counters["full_call_us"] = over_runs([](const auto& r) { return r.full_call; });
         state.counters["call_ratio"] = over_runs([](const auto& r) { return r.full_call / r.empty_call; });
-        state.counters["empty_paint_us"] = over_runs([](const auto& r) { return r.empty_paint; });
-        state.counters["full_paint_us"] = over_runs([](const auto& r) { return r.full_paint; });
+        state.counters["empty_loop_us"] = over_runs([](const auto& r) { return r.empty_loop; });
+        state.counters["full_loop_us"] = over_runs([](const auto& r) { return r.full_loop; });
         state.counters["empty_total_us"] = over_runs([](const auto& r) { return r.empty_total; });
         state.counters["full_total_us"] = over_runs([](const auto& r) { return r.full_total; });
         state.counters["total_ratio"] = over_runs([](const auto& r) { return r.full_total / r.empty_total; });
@@ -307,6 +312,8 @@ void run_debugl(benchmark::State& state, Mode mode) {
         LARGE_INTEGER t0, t1;
         QueryPerformanceCounter(&t0);
         int32_t count = DEBUGL(options.ref(), label.ref(), text.ref());
+        // The whole text goes to the control when it is next brought up to date: with the loop.
+        if (mode == Mode::WholeResend) pump_messages();
         QueryPerformanceCounter(&t1);
         benchmark::DoNotOptimize(count);
         const double seconds = double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart);
@@ -345,5 +352,78 @@ BENCHMARK(BM_DebugL_WholeResend)->ArgNames({"lines", "minimized"})->ArgsProduct(
     ->Iterations(kResendCalls)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DebugL_NoWindow)->ArgNames({"lines", "minimized"})->Args({1, 0})
     ->Iterations(kCalls)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Bursts: a client tracing in a loop without turning its message loop, into a full window,
+// against the same burst with "-S" (no window output), in one process. Each iteration times one
+// visible and one silent burst, in alternating order, with a turn of the message loop and a
+// pause of kBurstPauseMs (not timed) after each, as a client that pauses between bursts.
+// dumps 0: kBurstCalls DEBUGL calls of one line; dumps 1: kBurstDumps DEBUGAL dumps of a LONG
+// array of kBurstElements elements. Counters (medians over the iterations, and the range of
+// the ratio):
+//   visible_ms, silent_ms        one burst
+//   ratio, ratio_min, ratio_max  visible / silent
+//   line_ends                    what the text control shows after the last burst and loop
+constexpr int kBurstCalls = 10000;
+constexpr int kBurstDumps = 1000;
+constexpr int kBurstElements = 100;
+constexpr DWORD kBurstPauseMs = 30;
+
+void BM_Burst(benchmark::State& state) {
+    quiet_library();
+    HWND window = fill_window_message();
+    const bool dumps = state.range(0) == 1;
+    const std::string message = message_of(1);
+    LongArray array({{1, kBurstElements}});
+    for (int i = 1; i <= kBurstElements; ++i) array.set({i}, i * 1000 - 7);
+    DynStr label("WinMsgBurst");
+    auto burst = [&](const char* options_text) {
+        const double t0 = now_us();
+        if (dumps) {
+            for (int i = 0; i < kBurstDumps; ++i) {
+                DynStr options(options_text);
+                benchmark::DoNotOptimize(
+                    DEBUGAL(options.ref(), DynStr("WinMsgDump").release(), array.desc(), Variant::empty().release()));
+            }
+        } else {
+            for (int i = 0; i < kBurstCalls; ++i) {
+                DynStr options(options_text), text(message);
+                benchmark::DoNotOptimize(DEBUGL(options.ref(), label.ref(), text.ref()));
+            }
+        }
+        const double t1 = now_us();
+        pump_messages();
+        // A pause: what the loop had drawn is on the screen (the X server draws beside the
+        // client) before the next burst is timed.
+        Sleep(kBurstPauseMs);
+        return (t1 - t0) / 1000;
+    };
+    std::vector<double> visible, silent, ratio;
+    int turn = 0;
+    for (auto _ : state) {
+        double v, q;
+        if (turn++ % 2 == 0) {
+            v = burst("-W");
+            q = burst("-S-W");
+        } else {
+            q = burst("-S-W");
+            v = burst("-W");
+        }
+        visible.push_back(v);
+        silent.push_back(q);
+        ratio.push_back(v / q);
+        state.SetIterationTime((v + q) / 1000);
+    }
+    const Shown shown = shown_text(window);
+    state.counters["visible_ms"] = median(visible);
+    state.counters["silent_ms"] = median(silent);
+    state.counters["ratio"] = median(ratio);
+    state.counters["ratio_min"] = *std::min_element(ratio.begin(), ratio.end());
+    state.counters["ratio_max"] = *std::max_element(ratio.begin(), ratio.end());
+    state.counters["line_ends"] = double(shown.line_ends);
+    if (!window) state.SkipWithError("no Window Message");
+    else if (shown.line_ends != kLineEnds && shown.chars < kFullChars)
+        state.SkipWithError("the Window Message is not at a limit: its text control is out of step");
+}
+BENCHMARK(BM_Burst)->ArgName("dumps")->Arg(0)->Arg(1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

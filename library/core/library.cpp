@@ -161,8 +161,7 @@ void Library::first_call_init(const std::string& config_path) {
     s_.started_names = {std::string(), kFirstLogName};
     s_.started_flags = {0, 0};
     winmsg_in_sync_ = false;
-    winmsg_kept_ = 0;
-    winmsg_line_ends_ = 0;
+    winmsg_pending_ = winmsg_foreign_pending_ = false;
 
     std::FILE* f = std::fopen(config_path.c_str(), "rb");
     if (!f) return;

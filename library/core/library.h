@@ -13,6 +13,7 @@
 #include "core/log_file.h"
 #include "core/ui.h"
 #include "core/variant.h"
+#include "core/winmsg_text.h"
 
 namespace qv {
 
@@ -108,7 +109,7 @@ struct LibraryState {
     int32_t window_switch = 1, file_switch = 0, wait_switch = 0, insert_switch = 1;
 
     int32_t winmsg_handle = 0, winmsg_created = 0;
-    std::string winmsg_text;
+    WinMsgText winmsg_text;
     int32_t winmsg_left = 20, winmsg_top = 20, winmsg_width = 530, winmsg_height = 450;
     uint32_t winmsg_fore = 255, winmsg_back = 0;
     int32_t line_width = 106;
@@ -256,6 +257,7 @@ public:
     void on_flow_access_table() override;
     void on_flow_access_master_dog() override;
     void on_flow_access_destroyed() override;
+    void on_window_message_due() override { update_window_message(true); }
 
 private:
     // Every window request of the core passes here on its way to the real port. It remembers
@@ -265,6 +267,7 @@ private:
     public:
         explicit WindowGate(Library& lib) : lib_(lib) {}
         int32_t show_window_message(const WindowMessageUpdate& u) override { return lib_.ui_.show_window_message(u); }
+        bool window_message_now(bool urgent) override { return lib_.ui_.window_message_now(urgent); }
         void message_box(const std::string& text, const std::string& caption) override;
         int32_t attention(const std::string& text, const std::string& title, const WindowLook& look,
                           int32_t& handle) override;
@@ -309,12 +312,15 @@ private:
     Ui& ui_;
     StdioLogFile stdio_log_file_;
     LogFile* log_file_ = &stdio_log_file_;
-    // What the Window Message control shows, so that only the change is handed over.
-    int32_t show_winmsg(bool incremental, size_t dropped);
-    int32_t send_winmsg(const std::string& text, bool incremental, size_t dropped, size_t appended);
-    bool winmsg_in_sync_ = false;
-    size_t winmsg_kept_ = 0;        // length of the text the control was last given
-    size_t winmsg_line_ends_ = 0;   // CR LF pairs in the Window Message text
+    // The Window Message: the text goes to the window when the shell says so (at once, or
+    // later from its own thread); only the change is handed over while the control holds the
+    // text of the last update.
+    void update_window_message(bool urgent);
+    int32_t send_winmsg(std::string_view text, bool incremental, size_t dropped, size_t appended);
+    bool winmsg_pending_ = false;   // the window does not show the latest text yet
+    bool winmsg_in_sync_ = false;   // the control holds the library's text of the last update
+    bool winmsg_foreign_pending_ = false;
+    std::string winmsg_foreign_;    // WINDOMESSAGE's text, until it is shown
     static constexpr size_t kSpareBuffers = 8, kSpareBufferMax = 4096;
     std::vector<std::string> spare_lines_;
     std::vector<std::string> spare_buffers_ = [] {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv {
@@ -21,8 +22,8 @@ struct WindowLook {
 // characters of `text`) when its control still holds the text of the previous update, and
 // must set the whole text when `whole` is true.
 struct WindowMessageUpdate {
-    explicit WindowMessageUpdate(const std::string& t) : text(t) {}
-    const std::string& text;
+    explicit WindowMessageUpdate(std::string_view t) : text(t) {}
+    std::string_view text;   // a NUL follows it in memory
     size_t dropped = 0;
     size_t appended = 0;
     bool whole = true;
@@ -47,6 +48,8 @@ public:
     // The Flow Access window was destroyed from its caption: its handle is cleared so that it
     // can be opened again.
     virtual void on_flow_access_destroyed() = 0;
+    // The shell can show the Window Message's latest text now (see Ui::window_message_now).
+    virtual void on_window_message_due() = 0;
 };
 
 class Ui {
@@ -54,6 +57,14 @@ public:
     virtual ~Ui() = default;
     // Create the Window Message on first use and show the update; returns its handle (0: none).
     virtual int32_t show_window_message(const WindowMessageUpdate& update) = 0;
+    // The Window Message text changed (the window exists): true when the core is to show it
+    // now. A shell that answers false brings it up to date later through
+    // UiEvents::on_window_message_due. `urgent`: someone is about to see it (a window opens,
+    // WINDOMESSAGE returns), so the shell answers true wherever it can show it at all.
+    virtual bool window_message_now(bool urgent) {
+        (void)urgent;
+        return true;
+    }
     // Modal message box with OK and no owner.
     virtual void message_box(const std::string& text, const std::string& title) = 0;
     // Modal Attention window; returns the window handle value after it closed (0 after

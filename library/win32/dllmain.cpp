@@ -57,6 +57,13 @@ public:
         } catch (...) {
         }
     }
+    void on_window_message_due() override {
+        try {
+            LibraryLock lock;  // from the window's own loop, or a reader of its text
+            if (target) target->on_window_message_due();
+        } catch (...) {
+        }
+    }
 };
 
 struct Instance {

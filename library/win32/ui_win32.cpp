@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "arrays/virtual_list.h"
 #include "win32/dlg_template.h"
@@ -105,6 +107,27 @@ std::string control_text(HWND h) {
     return s;
 }
 
+// The text control's queries of its text and lines.
+bool reads_text(UINT msg) {
+    switch (msg) {
+        case WM_GETTEXT:
+        case WM_GETTEXTLENGTH:
+        case EM_GETLINECOUNT:
+        case EM_GETLINE:
+        case EM_LINELENGTH:
+        case EM_LINEINDEX:
+        case EM_LINEFROMCHAR:
+        case EM_GETSEL:
+        case EM_GETFIRSTVISIBLELINE:
+        case EM_POSFROMCHAR:
+        case EM_CHARFROMPOS:
+        case EM_GETHANDLE:
+        case EM_GETTHUMB:
+            return true;
+    }
+    return false;
+}
+
 // The colours of the Attention and Insert windows: the static text and "Continue" on the
 // scroll-bar colour, the other controls as the system draws them.
 INT_PTR stop_window_colour(WPARAM wp, LPARAM lp, WORD text_id, WORD continue_id) {
@@ -114,13 +137,14 @@ INT_PTR stop_window_colour(WPARAM wp, LPARAM lp, WORD text_id, WORD continue_id)
     return reinterpret_cast<INT_PTR>(GetStockObject(HOLLOW_BRUSH));
 }
 
-// Suspends a visible control's drawing for one update and has it repainted once afterwards.
+// Suspends a visible control's drawing for one update and has it repainted once afterwards:
+// by the message loop, or at once when the caller may not run its loop for a long time.
 // Some edit controls (Wine's) take no notice of WM_SETREDRAW; they would draw and scroll on the
 // screen at every step, which costs more the more lines they hold. For those the default
 // handling clears the visible state itself, which every drawing and scrolling then skips.
 class RedrawSuspended {
 public:
-    explicit RedrawSuspended(HWND control) : control_(control) {
+    RedrawSuspended(HWND control, bool paint_now) : control_(control), paint_now_(paint_now) {
         if (!IsWindowVisible(control_)) return;
         suspended_ = true;
         SendMessageA(control_, WM_SETREDRAW, FALSE, 0);
@@ -134,13 +158,15 @@ public:
         if (by_default_) DefWindowProcA(control_, WM_SETREDRAW, TRUE, 0);
         SendMessageA(control_, WM_SETREDRAW, TRUE, 0);
         // The scroll bars too: they were not drawn while the control was quiet.
-        RedrawWindow(control_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+        RedrawWindow(control_, nullptr, nullptr,
+                     RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | (paint_now_ ? RDW_UPDATENOW : 0));
     }
     RedrawSuspended(const RedrawSuspended&) = delete;
     RedrawSuspended& operator=(const RedrawSuspended&) = delete;
 
 private:
     HWND control_;
+    bool paint_now_;
     bool suspended_ = false;
     bool by_default_ = false;
 };
@@ -257,17 +283,11 @@ INT_PTR CALLBACK Win32Ui::window_message_proc(HWND hwnd, UINT msg, WPARAM wp, LP
         case WM_COMMAND:
             return TRUE;  // Enter and Esc must not end the trace window
         case kWinMsgRefresh: {
-            // Lines traced on another thread: shown now, on the window's own thread.
+            // The loop of the window's thread runs again: every line traced so far is shown.
             ExtendedPrecision precision;
             LibraryLock lock;
             ui->refresh_posted_ = false;
-            if (ui->pending_valid_) {
-                ui->pending_valid_ = false;
-                qv::WindowMessageUpdate update(ui->pending_text_);
-                update.line_limit = ui->pending_line_limit_;
-                ui->set_window_message_colours(ui->pending_fore_, ui->pending_back_);
-                ui->set_window_message_text(update);
-            }
+            ui->events_.on_window_message_due();
             return TRUE;
         }
         case WM_CLOSE:
@@ -280,6 +300,45 @@ INT_PTR CALLBACK Win32Ui::window_message_proc(HWND hwnd, UINT msg, WPARAM wp, LP
             return FALSE;
     }
     return FALSE;
+}
+
+// The text control: whoever reads its text or lines gets the whole, current text.
+LRESULT CALLBACK Win32Ui::window_message_edit_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* ui = reinterpret_cast<Win32Ui*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!ui || !ui->winmsg_edit_proc_) return DefWindowProcW(hwnd, msg, wp, lp);
+    if (reads_text(msg) && !ui->winmsg_updating_) ui->events_.on_window_message_due();
+    return CallWindowProcW(ui->winmsg_edit_proc_, hwnd, msg, wp, lp);
+}
+
+bool Win32Ui::window_message_now(bool urgent) {
+    // Once the user closed it there is nothing to draw: an update only answers the handle.
+    if (!winmsg_open_ || !winmsg_edit_) return true;
+    const DWORD now = GetTickCount();
+    if (!winmsg_waiting_) {
+        winmsg_waiting_ = true;
+        winmsg_waiting_since_ = now;
+    }
+    if (GetCurrentThreadId() == winmsg_thread_ && !winmsg_updating_) {
+        if (urgent) return true;
+        if (now - winmsg_waiting_since_ >= std::max(kWinMsgInterval, 2 * winmsg_update_ms_)) {
+            // A client busy tracing: drawn by the update, as its loop may not run for long.
+            winmsg_paint_now_ = true;
+            return true;
+        }
+    }
+    post_window_message_refresh();
+    return false;
+}
+
+void Win32Ui::post_window_message_refresh() {
+    // Posted, never sent: the caller may hold the library lock that the window's thread needs.
+    if (!refresh_posted_) refresh_posted_ = PostMessageA(winmsg_, kWinMsgRefresh, 0, 0) != FALSE;
+}
+
+void Win32Ui::show_window_message_first() {
+    if (!winmsg_open_ || winmsg_updating_) return;
+    if (GetCurrentThreadId() != winmsg_thread_) return post_window_message_refresh();
+    events_.on_window_message_due();
 }
 
 INT_PTR Win32Ui::window_message_colour(HDC dc) {
@@ -307,7 +366,18 @@ void Win32Ui::set_window_message_colours(uint32_t fore, uint32_t back) {
 void Win32Ui::set_window_message_text(const qv::WindowMessageUpdate& update) {
     HWND edit = winmsg_edit_;
     if (!edit) return;
-    const std::string& text = update.text;
+    // The text is the library's own: a NUL follows it.
+    const std::string_view text = update.text;
+    struct Updating {
+        Win32Ui& ui;
+        const DWORD start = GetTickCount();
+        explicit Updating(Win32Ui& u) : ui(u) { ui.winmsg_updating_ = true; }
+        ~Updating() {
+            ui.winmsg_updating_ = false;
+            ui.winmsg_waiting_ = false;
+            ui.winmsg_update_ms_ = GetTickCount() - start;
+        }
+    } updating(*this);
     const size_t shown = edit_text_length(edit);
     bool delta = !update.whole && winmsg_synced_ && shown == winmsg_length_ && update.dropped <= shown &&
                  update.appended <= text.size() && shown - update.dropped + update.appended == text.size() &&
@@ -315,7 +385,7 @@ void Win32Ui::set_window_message_text(const qv::WindowMessageUpdate& update) {
                  single_byte_code_page();
     // One update draws once: the control repaints after the head, the tail and the scroll are
     // all done, not after each of them.
-    RedrawSuspended quiet(edit);
+    RedrawSuspended quiet(edit, std::exchange(winmsg_paint_now_, false));
     if (delta) {
         // Some edit controls scroll to the caret at every selection and measure its line: the
         // head is selected with the caret at the start of the text, and the view goes back to
@@ -329,10 +399,10 @@ void Win32Ui::set_window_message_text(const qv::WindowMessageUpdate& update) {
             if (update.dropped > 0) SendMessageA(edit, EM_LINESCROLL, 0, SendMessageA(edit, EM_GETLINECOUNT, 0, 0));
             SendMessageA(edit, EM_SETSEL, WPARAM(end), LPARAM(end));
             SendMessageA(edit, EM_REPLACESEL, FALSE,
-                         reinterpret_cast<LPARAM>(text.c_str() + (text.size() - update.appended)));
+                         reinterpret_cast<LPARAM>(text.data() + (text.size() - update.appended)));
         }
     } else {
-        SetWindowTextA(edit, text.c_str());
+        SetWindowTextA(edit, text.data());
     }
     // A NUL in the text (the control stops there) or a failed change leaves the two apart;
     // the next update then sends the whole text again.
@@ -361,7 +431,12 @@ int32_t Win32Ui::show_window_message(const qv::WindowMessageUpdate& update) {
         winmsg_ = h;
         winmsg_open_ = true;
         winmsg_edit_ = GetDlgItem(h, kWinMsgEdit);
+        winmsg_thread_ = GetCurrentThreadId();
         if (winmsg_edit_) {
+            SetWindowLongPtrW(winmsg_edit_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+            // A Unicode procedure: the control's own length queries in UTF-16 pass unconverted.
+            winmsg_edit_proc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+                winmsg_edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&window_message_edit_proc)));
             SendMessageA(winmsg_edit_, EM_SETLIMITTEXT, 0, 0);
             winmsg_font_ = CreateFontA(17, 0, 0, 0, 700, 0, 0, 0, 0, 4, 0, 0, 0x21, nullptr);
             if (winmsg_font_) SendMessageA(winmsg_edit_, WM_SETFONT, reinterpret_cast<WPARAM>(winmsg_font_), TRUE);
@@ -373,19 +448,13 @@ int32_t Win32Ui::show_window_message(const qv::WindowMessageUpdate& update) {
     }
     // Once closed by the user, the window stays closed: updates show nothing.
     if (!winmsg_open_ || !IsWindow(winmsg_)) return handle_value(winmsg_);
-    if (GetWindowThreadProcessId(winmsg_, nullptr) != GetCurrentThreadId()) {
-        // Never wait for the window's thread (it may be waiting for this one): keep the text and
-        // let that thread's message loop show it.
-        pending_text_ = update.text;
-        pending_fore_ = update.fore;
-        pending_back_ = update.back;
-        pending_line_limit_ = update.line_limit;
-        pending_valid_ = true;
+    if (GetCurrentThreadId() != winmsg_thread_) {
+        // Only the window's thread draws (window_message_now says so to the core); should an
+        // update come here all the same, the control is left and sent the whole text next.
         winmsg_synced_ = false;
-        if (!refresh_posted_) refresh_posted_ = PostMessageA(winmsg_, kWinMsgRefresh, 0, 0) != FALSE;
+        post_window_message_refresh();
         return handle_value(winmsg_);
     }
-    pending_valid_ = false;  // this update is newer than anything a refresh would show
     set_window_message_colours(update.fore, update.back);
     set_window_message_text(update);
     return handle_value(winmsg_);
@@ -395,6 +464,7 @@ int32_t Win32Ui::show_window_message(const qv::WindowMessageUpdate& update) {
 // Message box
 
 void Win32Ui::message_box(const std::string& text, const std::string& title) {
+    show_window_message_first();
     LockReleased waiting;
     CallerPrecision client_code;  // the box's own loop serves the client's windows and timers
     MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OK);
@@ -449,6 +519,7 @@ INT_PTR CALLBACK Win32Ui::attention_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
 
 int32_t Win32Ui::attention(const std::string& text, const std::string& title, const qv::WindowLook& look,
                            int32_t& handle) {
+    show_window_message_first();
     remember_look(look);
     DialogTemplate t(kAttentionStyle, kAttentionExStyle, look.left, look.top, 215, 68, title, font_name_, font_size_);
     t.add(DialogTemplate::Kind::Button, kContinue, "Continue", kButtonStyle, kButtonExStyle, 45, 50, 30, 15);
@@ -529,6 +600,7 @@ INT_PTR CALLBACK Win32Ui::insert_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 
 int32_t Win32Ui::insert(const std::string& text, const std::string& title, const qv::WindowLook& look,
                         std::string& value, int32_t& handle) {
+    show_window_message_first();
     remember_look(look);
     DialogTemplate t(kInsertStyle, kInsertExStyle, look.left, look.top, 250, 70, title, font_name_, font_size_);
     t.add(DialogTemplate::Kind::Button, kContinue, "Continue", kButtonStyle, kButtonExStyle, 75, 55, 30, 10);
@@ -590,6 +662,7 @@ INT_PTR CALLBACK Win32Ui::flow_access_proc(HWND hwnd, UINT msg, WPARAM wp, LPARA
 }
 
 int32_t Win32Ui::open_flow_access(const qv::WindowLook& look) {
+    show_window_message_first();
     remember_look(look);
     DialogTemplate t(kFlowAccessStyle, kFlowAccessExStyle, -1, -1, 100, 68, "Flow Access", font_name_, font_size_);
     t.add(DialogTemplate::Kind::Button, kTableFlow, "Table Flow", kButtonStyle, kButtonExStyle, 14, 12, 70, 15);
@@ -662,6 +735,7 @@ INT_PTR CALLBACK Win32Ui::input_box_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
 
 std::optional<std::string> Win32Ui::ask(const std::string& title, const std::string& prompt,
                                         const std::string& default_text) {
+    show_window_message_first();
     std::string caption = title.substr(0, kInputCaptionMax);
     DialogTemplate t(
         WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME | DS_CENTER | DS_SETFONT | DS_3DLOOK,
@@ -845,6 +919,7 @@ INT_PTR CALLBACK Win32Ui::virtual_list_proc(HWND hwnd, UINT msg, WPARAM wp, LPAR
 
 int32_t Win32Ui::virtual_list(qv::VirtualList& model, const std::string& caption,
                               const std::vector<std::string>& headers, const qv::WindowLook& look) {
+    show_window_message_first();
     remember_look(look);
     register_common_controls(ICC_LISTVIEW_CLASSES);
     // Built hidden and shown once the list is filled.

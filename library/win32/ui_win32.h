@@ -21,6 +21,7 @@ public:
     Win32Ui& operator=(const Win32Ui&) = delete;
 
     int32_t show_window_message(const qv::WindowMessageUpdate& update) override;
+    bool window_message_now(bool urgent) override;
     void message_box(const std::string& text, const std::string& title) override;
     int32_t attention(const std::string& text, const std::string& title, const qv::WindowLook& look,
                       int32_t& handle) override;
@@ -48,6 +49,7 @@ private:
     struct InputBox;
     struct VirtualListWindow;
     static INT_PTR CALLBACK window_message_proc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT CALLBACK window_message_edit_proc(HWND, UINT, WPARAM, LPARAM);
     static INT_PTR CALLBACK attention_proc(HWND, UINT, WPARAM, LPARAM);
     static INT_PTR CALLBACK insert_proc(HWND, UINT, WPARAM, LPARAM);
     static INT_PTR CALLBACK flow_access_proc(HWND, UINT, WPARAM, LPARAM);
@@ -62,6 +64,10 @@ private:
     void remember_look(const qv::WindowLook& look);
     void set_window_message_colours(uint32_t fore, uint32_t back);
     void set_window_message_text(const qv::WindowMessageUpdate& update);
+    // Before a library window shows: the Window Message first shows every line traced so far.
+    void show_window_message_first();
+    // Has the window's thread bring the Window Message up to date when its loop runs.
+    void post_window_message_refresh();
     INT_PTR window_message_colour(HDC dc);
     static void close_virtual_list(VirtualListWindow& window);
     void edit_cell(VirtualListWindow& window, int32_t item, int32_t col);
@@ -81,13 +87,21 @@ private:
     COLORREF winmsg_fore_ = 0, winmsg_back_ = 0;
     bool winmsg_synced_ = false;  // the control holds exactly the text of the last update
     size_t winmsg_length_ = 0;    // its length then
-    // The latest update made on another thread, waiting for the window's thread to show it.
+    // The control is brought up to date on the window's own thread only: by a call once the
+    // oldest line it does not show has waited kWinMsgInterval ms, or twice as long as the last
+    // update took (a short burst of calls costs no update at all, a long one spends at most a
+    // third of its time drawing); at once when that thread's loop runs (kWinMsgRefresh); and
+    // whenever someone is about to see or read it.
     static constexpr UINT kWinMsgRefresh = WM_APP + 0x51;
-    std::string pending_text_;
-    uint32_t pending_fore_ = 0, pending_back_ = 0;
-    int32_t pending_line_limit_ = 0;
-    bool pending_valid_ = false;
+    static constexpr DWORD kWinMsgInterval = 50;
+    DWORD winmsg_thread_ = 0;
+    bool winmsg_waiting_ = false;     // the control does not show the latest text
+    DWORD winmsg_waiting_since_ = 0;  // tick count of the first change it does not show
+    DWORD winmsg_update_ms_ = 0;      // what the last update took: the wait is at least twice that
+    bool winmsg_updating_ = false;    // the control's queries answer as they are meanwhile
+    bool winmsg_paint_now_ = false;   // the next update draws at once rather than by the loop
     bool refresh_posted_ = false;
+    WNDPROC winmsg_edit_proc_ = nullptr;  // the text control's own procedure
 
     HWND attention_ = nullptr;  // the innermost open Attention window
     HWND insert_ = nullptr;     // the innermost open Insert window

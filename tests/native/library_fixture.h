@@ -42,7 +42,7 @@ protected:
         return ss.str();
     }
     const FlowRecord& row(int32_t i) { return lib.state().flow.record(i); }
-    std::string winmsg() const { return lib.state().winmsg_text; }
+    std::string winmsg() const { return std::string(lib.state().winmsg_text.view()); }
 
     ScriptedUi ui;
     Library lib{ui};

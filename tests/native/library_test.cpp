@@ -249,6 +249,46 @@ TEST_F(LibraryTest, WindowMessageKeepsAtMost120000Characters) {
     EXPECT_TRUE(ui.delta_ok);
 }
 
+TEST_F(LibraryTest, WindowMessageDrawnWhenTheShellSaysSo) {
+    lib.putwinmsg({"first\r\n"});  // the first batch creates the window at once
+    ASSERT_EQ(ui.winmsg_texts.size(), 1u);
+    // Deferred batches, more than the window holds: one update brings all of them.
+    ui.defer_winmsg = true;
+    for (int i = 0; i < 1500; ++i) lib.putwinmsg({"line " + std::to_string(i) + "\r\n"});
+    EXPECT_EQ(ui.winmsg_texts.size(), 1u);
+    ui.defer_winmsg = false;
+    lib.on_window_message_due();
+    ASSERT_EQ(ui.winmsg_texts.size(), 2u);
+    EXPECT_EQ(ui.winmsg_texts.back(), winmsg());
+    EXPECT_EQ(winmsg().substr(0, 13), "line 1005\r\n\r\n");
+    lib.on_window_message_due();  // nothing new, nothing drawn
+    EXPECT_EQ(ui.winmsg_texts.size(), 2u);
+    // A few deferred batches: handed over as a change.
+    ui.defer_winmsg = true;
+    for (int i = 0; i < 7; ++i) lib.putwinmsg({"more " + std::to_string(i) + "\r\n", "and more\r\n"});
+    ui.defer_winmsg = false;
+    lib.on_window_message_due();
+    EXPECT_EQ(ui.winmsg_texts.back(), winmsg());
+    EXPECT_FALSE(ui.last_update_whole);
+    // WINDOMESSAGE's text waits like a batch; once shown, the next update is the whole text.
+    ui.defer_winmsg = true;
+    lib.window_message("own");
+    ui.defer_winmsg = false;
+    lib.on_window_message_due();
+    EXPECT_EQ(ui.winmsg_texts.back(), "own");
+    lib.putwinmsg({"next\r\n"});
+    EXPECT_EQ(ui.winmsg_texts.back(), winmsg());
+    EXPECT_TRUE(ui.last_update_whole);
+    // A batch after a direct text that was not shown yet: the library's text is what shows.
+    ui.defer_winmsg = true;
+    lib.window_message("never shown");
+    lib.putwinmsg({"last\r\n"});
+    ui.defer_winmsg = false;
+    lib.on_window_message_due();
+    EXPECT_EQ(ui.winmsg_texts.back(), winmsg());
+    EXPECT_TRUE(ui.delta_ok);
+}
+
 TEST_F(LibraryTest, FileWriterHeaderAppendAndEmptyBatch) {
     lib.debugfy();
     lib.debugfy();

@@ -55,13 +55,19 @@ public:
             t += u.text.substr(u.text.size() - u.appended);
             delta_ok = delta_ok && (t == u.text);
         }
-        winmsg_texts.push_back(u.text);
+        winmsg_texts.emplace_back(u.text);
+        last_update_whole = u.whole;
         last_update_fore = u.fore;
         last_update_back = u.back;
         last_look = u.look;
         return winmsg_handle;
     }
     bool delta_ok = true;
+    bool last_update_whole = true;
+    // While set, the Window Message is not drawn until the core is told it is due (as a shell
+    // does on another thread, or within 50 ms of its last update).
+    bool defer_winmsg = false;
+    bool window_message_now(bool) override { return !defer_winmsg; }
     uint32_t last_update_fore = 0, last_update_back = 0;
     WindowLook last_look;
 

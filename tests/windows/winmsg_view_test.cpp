@@ -1,7 +1,8 @@
 // The Window Message as a person sees it while a client traces into it: after every update,
 // into an almost empty window and into a full one, the text is exactly the library's, the
 // end of the text is in view (scrolled to the bottom, caret after the last character, scroll
-// bar in step) and, once painted, the last line is on the screen in the text colour.
+// bar in step) and, once painted, the last line is on the screen in the text colour; after a
+// burst of calls without a turn of the message loop, the same once the loop runs.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,42 +12,15 @@
 
 #include "harness.h"
 #include "quorvale_client.h"
+#include "winmsg_model.h"
 
 namespace {
 
 using qvkit::DynStr;
 using qvkit::StringArray;
 
-// What the library keeps of its text, batch by batch (the limits of the Window Message).
-class ModelText {
-public:
-    void add_batch(const std::vector<std::string>& lines) {
-        for (const auto& l : lines) add(l);
-        add("\r\n");
-        size_t ends = 0;
-        for (size_t p = 0; (p = text.find("\r\n", p)) != std::string::npos; p += 2) ++ends;
-        for (; ends > 990; --ends) text.erase(0, text.find("\r\n") + 2);
-    }
-    std::string text;
-
-private:
-    void add(const std::string& s) {
-        text += s;
-        if (text.size() > 120000) {
-            text.erase(0, text.size() - 120000);
-            size_t p = text.find("\r\n");
-            if (p != std::string::npos && p + 1 <= 11999) text.erase(0, p + 2);
-        }
-    }
-};
-
-void pump() {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-}
+using qvw::ModelText;
+using qvw::pump;
 
 struct View {
     HWND window = nullptr, edit = nullptr;
@@ -129,17 +103,7 @@ std::vector<std::string> debugl(const std::string& message, ModelText& model) {
     DynStr options("-W"), label("View"), text(message);
     const int32_t master = GETMASTERCOUNTER() + 1;
     const int32_t count = DEBUGL(options.ref(), label.ref(), text.ref());
-    // The line as DEBUGL builds and wraps it.
-    std::string line = "View:[Message] : [ " + std::to_string(count) + " / " + std::to_string(master) + " ] : " + message;
-    std::vector<std::string> lines;
-    if (line.size() <= 106) {
-        lines.push_back(line + "\r\n");
-    } else {
-        lines.push_back(line.substr(0, 104) + "\r\n");
-        size_t pos = 104;
-        for (; 12 + line.size() - pos > 106; pos += 92) lines.push_back(std::string(12, ' ') + line.substr(pos, 92) + "\r\n");
-        lines.push_back(std::string(12, ' ') + line.substr(pos) + "\r\n");
-    }
+    std::vector<std::string> lines = qvw::debugl_lines("View", message, count, master);
     model.add_batch(lines);
     return lines;
 }
@@ -182,6 +146,18 @@ TEST(WindowMessageView, EndOfTheTextInViewAfterEveryUpdate) {
             pump();
             ASSERT_EQ(SendMessageA(v.edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
         }
+    }
+
+    // Bursts with no turn of the message loop between the calls (of 50 lines, then of more
+    // than the window holds): once the loop runs, the view is that of every call shown.
+    for (int calls : {50, 300, 700}) {
+        if (calls == 300) {
+            SendMessageA(v.edit, WM_VSCROLL, SB_TOP, 0);  // the person reads the head meanwhile
+            pump();
+        }
+        for (int i = 0; i < calls; ++i)
+            debugl(i % 3 ? "burst " + std::to_string(i) : std::string(150, char('A' + i % 26)), model);
+        expect_end_in_view(v, model, "after a burst of " + std::to_string(calls) + " calls");
     }
 }
 
