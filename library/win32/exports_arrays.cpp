@@ -73,7 +73,9 @@ private:
     uint64_t region_start_ = 1, region_end_ = 0;
 };
 
-int32_t numeric_array(qv::NumericKind kind, DynString* options, DynString label, const void* array, VARIANT* range) {
+// `where` is the export that calls it, for the name its reports give.
+int32_t numeric_array(qv::NumericKind kind, DynString* options, DynString label, const void* array, VARIANT* range,
+                      std::source_location where = std::source_location::current()) {
     ByValueString label_arg(label);
     ByValueVariant range_arg(range);
     return barrier<int32_t>(0, [&] {
@@ -82,7 +84,7 @@ int32_t numeric_array(qv::NumericKind kind, DynString* options, DynString label,
         return with_options(options, [&](std::string& opts) {
             return qv::debug_array_numeric(lib(), kind, opts, label_arg.text(), a.descriptor, a.data, list);
         });
-    });
+    }, where);
 }
 
 }  // namespace
