@@ -39,7 +39,10 @@ public:
     // Renames a closed file, replacing a file that has the new name.
     virtual std::optional<Failure> rename(const std::string& from, const std::string& to) = 0;
     virtual Time local_time() = 0;
-    // Hands a text to the debugger of the process, if one listens (the text holds no zero byte).
+    // Whether a debugger or a debug-output viewer may take texts: the batch is not cut into
+    // texts for nobody.
+    virtual bool debugger_listens() = 0;
+    // Hands a text to the debugger of the process (the text holds no zero byte).
     virtual void debug_string(const std::string& text) = 0;
 };
 
@@ -54,6 +57,7 @@ public:
     std::optional<uint64_t> size(const std::string& name) override;
     std::optional<Failure> rename(const std::string& from, const std::string& to) override;
     Time local_time() override;
+    bool debugger_listens() override { return false; }
     void debug_string(const std::string&) override {}
 
 private:

@@ -209,7 +209,7 @@ int32_t Library::write_file(const std::vector<std::string>& lines) {
 }
 
 void Library::send_to_debugger(const std::vector<std::string>& lines) {
-    if (s_.debug_output != 1) return;
+    if (s_.debug_output != 1 || !log_file_->debugger_listens()) return;
     Pieces pieces(kDebuggerPiece, [&](std::string_view piece) {
         // The debugger reads a text up to its first zero byte: one inside a line is shown as a
         // blank rather than ending the text there.

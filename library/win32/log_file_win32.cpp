@@ -89,6 +89,23 @@ LogFile::Time Win32LogFile::local_time() {
     return Time{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
 }
 
+bool Win32LogFile::debugger_listens() {
+    // Without a debugger, OutputDebugStringA raises and handles an exception only to learn
+    // that, then looks for a viewer such as DebugView (which waits on the event below). Asking
+    // first costs far less when nobody listens; the viewer is looked for again every
+    // kViewerRecheckMs, so one started meanwhile misses at most that much.
+    if (IsDebuggerPresent()) return true;
+    const ULONGLONG now = GetTickCount64();
+    if (!viewer_checked_ || now - viewer_checked_at_ >= kViewerRecheckMs) {
+        HANDLE event = OpenEventA(SYNCHRONIZE, FALSE, "DBWIN_BUFFER_READY");
+        viewer_ = event != nullptr;
+        if (event) CloseHandle(event);
+        viewer_checked_ = true;
+        viewer_checked_at_ = now;
+    }
+    return viewer_;
+}
+
 void Win32LogFile::debug_string(const std::string& text) {
     OutputDebugStringA(text.c_str());
 }

@@ -20,6 +20,7 @@ public:
     std::optional<uint64_t> size(const std::string& name) override;
     std::optional<Failure> rename(const std::string& from, const std::string& to) override;
     Time local_time() override;
+    bool debugger_listens() override;
     void debug_string(const std::string& text) override;
 
 private:
@@ -27,6 +28,10 @@ private:
     HANDLE handle_ = INVALID_HANDLE_VALUE;
     std::string name_;
     uint64_t length_before_ = 0;
+    // Whether a debug-output viewer listens, as last looked up.
+    static constexpr ULONGLONG kViewerRecheckMs = 100;
+    bool viewer_ = false, viewer_checked_ = false;
+    ULONGLONG viewer_checked_at_ = 0;
 };
 
 }  // namespace qv::win32

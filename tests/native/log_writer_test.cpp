@@ -203,6 +203,10 @@ TEST_F(LogWriter, DebuggerGetsEveryBatchInPiecesCutAtLineEnds) {
     EXPECT_EQ(port.debug_texts.size(), 3u);
     EXPECT_EQ(port.debug_texts[1], "A:[Message] : [ 2 / 4 ] : two\r\n");
     EXPECT_EQ(port.debug_texts[2], "A:[Message] : [ 3 / 5 ] : three\r\n");
+    port.debugger = false;  // nobody listens: nothing is handed over
+    debugl("-S", "A", "four");
+    EXPECT_EQ(port.debug_texts.size(), 3u);
+    port.debugger = true;
 
     // 100 lines of 100 bytes: 40 whole lines fill 4,000 bytes.
     port.debug_texts.clear();

@@ -22,6 +22,7 @@ public:
     std::vector<Opening> openings;
     std::vector<std::pair<std::string, std::string>> renames;
     std::vector<std::string> debug_texts;
+    bool debugger = true;  // whether a debugger listens
     Time now{2026, 12, 13, 9, 5, 7, 42};
     // Failures to give: the write with this number (1 = the first write ever) takes only
     // `short_bytes` of its bytes and fails with `write_failure`.
@@ -65,6 +66,7 @@ public:
         return std::nullopt;
     }
     Time local_time() override { return now; }
+    bool debugger_listens() override { return debugger; }
     void debug_string(const std::string& text) override { debug_texts.push_back(text); }
 
 private:
