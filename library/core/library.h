@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -176,6 +177,10 @@ public:
         try {
             return body();
         } catch (const std::bad_alloc&) {
+            report_out_of_memory(export_name, master);
+            return failure;
+        } catch (const std::length_error&) {
+            // A container asked to grow past what the address space can hold.
             report_out_of_memory(export_name, master);
             return failure;
         }

@@ -256,6 +256,15 @@ TEST_F(LogWriter, AllocationFailureIsToldAndLaterCallsWork) {
     ASSERT_EQ(ui.boxes.size(), 2u);
     EXPECT_EQ(ui.boxes[1].text,
               "Not enough memory to finish DEBUGL: the call returns 0 and its output may be incomplete.");
+    // A container asked to grow past its largest size is the same lack of memory.
+    lib.guarded("DEBUGAS", 0, [&] {
+        std::vector<std::string> v;
+        v.reserve(v.max_size() + 1);
+        return 1;
+    });
+    ASSERT_EQ(ui.boxes.size(), 3u);
+    EXPECT_EQ(ui.boxes[2].text,
+              "Not enough memory to finish DEBUGAS: the call returns 0 and its output may be incomplete.");
     // The library goes on.
     EXPECT_EQ(lib.guarded("DEBUGM", 0, [&] {
         return qv::debugm(lib, opts, "Big", 0x1000, std::span<const uint8_t>(block).first(64));
