@@ -140,15 +140,13 @@ int32_t Library::write_file(const std::vector<std::string>& lines) {
     const std::string stamp = s_.log_time == kLogTimeOnly || s_.log_time == kLogTimeWithDate
                                   ? time_stamp(log_file_->local_time(), s_.log_time)
                                   : std::string();
-    // Every byte the batch writes goes through here, stamped when stamps are asked for.
-    auto each_text = [&](std::string_view header, auto&& f) {
+    // Every byte of the batch's lines goes through here, stamped when stamps are asked for.
+    auto each_text = [&](auto&& f) {
         bool at_line_start = true;
-        auto put = [&](std::string_view text) {
+        for_each_batch_text(lines, [&](std::string_view text) {
             if (stamp.empty()) f(text);
             else stamped(text, stamp, at_line_start, f);
-        };
-        put(header);
-        for_each_batch_text(lines, put);
+        });
     };
 
     bool create = !s_.started_flags[entry];
@@ -157,7 +155,7 @@ int32_t Library::write_file(const std::vector<std::string>& lines) {
         // batch larger than the limit then goes whole into the new file.
         const auto length = log_file_->size(name);
         uint64_t batch = 0;
-        each_text({}, [&](std::string_view t) { batch += t.size(); });
+        each_text([&](std::string_view t) { batch += t.size(); });
         if (length && *length > 0 && *length + batch > uint64_t(s_.log_max_kb) * 1024) {
             if (const auto failure = log_file_->rename(name, name + ".1")) report(*failure);  // goes on appending
             else create = true;
@@ -187,15 +185,13 @@ int32_t Library::write_file(const std::vector<std::string>& lines) {
         return !failure;
     };
     if (create) {
-        // The header on its own: a batch that fails after it leaves a started file with it.
-        Pieces head(kFilePiece, sink);
-        head.add(stamp);
-        head.add(header);
-        if (head.finish()) file.keep = stamp.size() + header.size();
+        // The header in a write of its own: a batch that fails after it leaves a started file
+        // with its header.
+        if (sink(stamp + header)) file.keep = stamp.size() + header.size();
     }
     if (!failure) {
         Pieces body(kFilePiece, sink);
-        each_text({}, [&](std::string_view t) { body.add(t); });
+        each_text([&](std::string_view t) { body.add(t); });
         body.finish();
     }
     file.open = false;
