@@ -31,6 +31,11 @@ foreach(test_source ${QV_WINDOWS_TESTS})
   if(TARGET qv_makekeyt AND test_name MATCHES "^makekeyt")
     target_link_libraries(${test_name} PRIVATE qv_makekeyt)
   endif()
+  # The log file's port is tested on its own, with a stand-in for the system's WriteFile.
+  if(test_name STREQUAL "logfile_port_test")
+    target_sources(${test_name} PRIVATE ${CMAKE_SOURCE_DIR}/library/win32/log_file_win32.cpp)
+    target_link_libraries(${test_name} PRIVATE qv_win32_common)
+  endif()
   # Keys are full of "??>", which C++20 reads as plain text; the preprocessor still warns.
   target_compile_options(${test_name} PRIVATE -Wall -Wextra -Wno-trigraphs)
   target_compile_definitions(${test_name} PRIVATE "QV_SOURCE_DIR=\"${QV_SOURCE_DIR_WIN}\""

@@ -232,6 +232,25 @@ void Library::apply_config_text(const std::string& text) {
         if (has("FONTNAME")) s_.font_name = value;
         if (has("FONTSIZE")) s_.font_size = number();
         if (has("UNATTENDED")) s_.unattended = number();
+        if (has("DEBUGOUTPUT")) s_.debug_output = number();
+        if (has("LOGTIME")) s_.log_time = number();
+        if (has("LOGMAXKB")) {
+            // Outside its range the value changes nothing.
+            const int32_t kb = number();
+            if (kb >= 1 && kb <= kLogMaxKBLimit) s_.log_max_kb = kb;
+        }
+    }
+}
+
+void Library::report_out_of_memory(std::string_view export_name, int32_t master) {
+    // The memory of the failed work is free again; a report that cannot be made either must not
+    // take the client down.
+    try {
+        std::string text = "Not enough memory to finish " + std::string(export_name);
+        if (s_.master_counter != master && s_.current > 0) text += " for the label " + s_.flow.label(s_.current);
+        text += ": the call returns 0 and its output may be incomplete.";
+        see_message_box(text, "Error_Memory");
+    } catch (...) {
     }
 }
 

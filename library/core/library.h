@@ -3,6 +3,8 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -94,6 +96,12 @@ private:
     int32_t capacity_ = 10;
 };
 
+// Forms of the log file's time stamp: "HH:MM:SS.mmm " and "YYYY-MM-DD HH:MM:SS.mmm ".
+constexpr int32_t kLogTimeOnly = 1, kLogTimeWithDate = 2;
+// Largest size limit of the log file, in KB.
+constexpr int32_t kLogMaxKBLimit = 2000000;
+std::string time_stamp(const LogFile::Time& t, int32_t form);
+
 // Column headers of the flow-table text rows.
 extern const std::array<const char*, 13> kFlowHeaders;
 
@@ -128,6 +136,12 @@ struct LibraryState {
 
     // 1: no window waits for a person (configuration key Unattended).
     int32_t unattended = 0;
+    // Configuration keys DebugOutput (1: every batch also to the debugger), LogTime (a time
+    // stamp before every line of the log file, kLogTimeOnly or kLogTimeWithDate) and LogMaxKB
+    // (the log file's size limit in KB, 0: none).
+    int32_t debug_output = 0;
+    int32_t log_time = 0;
+    int32_t log_max_kb = 0;
 
     int32_t master_counter = 0;
     int32_t dog_limit = 50, dog_countdown = 50, dog_disabled = 0;
@@ -163,6 +177,27 @@ public:
     // The port the log file is written through (the C library's until one is given); it must
     // outlive the library.
     void set_log_file(LogFile& f) { log_file_ = &f; }
+
+    // What every export runs its work under: an allocation failure anywhere in it is told to
+    // the user in a message box naming the export and the label, instead of being lost; the
+    // export then gives its failure value and the library goes on working.
+    template <class R, class Body>
+    R guarded(std::string_view export_name, R failure, Body&& body) {
+        const int32_t master = s_.master_counter;
+        try {
+            return body();
+        } catch (const std::bad_alloc&) {
+            report_out_of_memory(export_name, master);
+            return failure;
+        } catch (const std::length_error&) {
+            // A container asked to grow past what the address space can hold.
+            report_out_of_memory(export_name, master);
+            return failure;
+        }
+    }
+    // `master` is the master counter before the call: the call's label is known once it
+    // registered.
+    void report_out_of_memory(std::string_view export_name, int32_t master);
 
     // Start-up.
     void first_call_init(const std::string& config_path = "Quorvale.Cfg");
@@ -205,6 +240,8 @@ public:
     // Output.
     int32_t output(const std::vector<std::string>& lines);
     int32_t write_file(const std::vector<std::string>& lines);
+    // With the key DebugOutput: the batch's lines to the debugger, in pieces cut at line ends.
+    void send_to_debugger(const std::vector<std::string>& lines);
     int32_t window_message(const std::string& text);  // WINDOMESSAGE
     void see_message_box(const std::string& text, const std::string& title);
 

@@ -21,13 +21,6 @@ bool window_wanted(uint32_t a) {
     return first_rule(a, kRules, false);
 }
 
-bool file_wanted(uint32_t st) {
-    static constexpr BitRule kRules[] = {{st::kUserFileOn, true, true}, {st::kUserFileOff, false, false},
-                                         {st::kError, false, true},      {st::kOptFileOn, true, true},
-                                         {st::kOptFileOff, false, false}, {st::kFileSwitch, false, true}};
-    return first_rule(st, kRules, false);
-}
-
 }  // namespace
 
 int32_t Library::output(const std::vector<std::string>& lines) {
@@ -42,6 +35,7 @@ int32_t Library::output(const std::vector<std::string>& lines) {
         update_window_message(false);
         result = s_.winmsg_handle;
     }
+    send_to_debugger(lines);
     write_file(lines);
     return result;
 }
@@ -92,69 +86,5 @@ int32_t Library::send_winmsg(std::string_view text, bool incremental, size_t dro
 void Library::see_message_box(const std::string& text, const std::string& title) {
     gate_.message_box(text, title.empty() ? std::string("PowerBASIC") : title);
 }
-
-int32_t Library::write_file(const std::vector<std::string>& lines) {
-    if (!file_wanted(s_.flow.record(s_.current).state)) return 0;
-    const std::string name = s_.file_stack.back();
-    const std::string key = upper(name);
-    size_t entry = 0;
-    for (size_t i = 1; i < s_.started_names.size(); ++i)
-        if (upper(s_.started_names[i]) == key) {
-            entry = i;
-            break;
-        }
-    if (entry == 0) {
-        // Every name on the stack is in the list; keep it that way should it ever miss.
-        if (s_.started_names.size() - 1 == size_t(s_.file_capacity)) grow_file_capacity();
-        s_.started_names.push_back(name);
-        s_.started_flags.push_back(0);
-        entry = s_.started_names.size() - 1;
-    }
-
-    auto report = [&](const LogFile::Failure& f) {
-        see_message_box("Error on write file:" + name + "\r\nType error:" + f.step + " " + f.detail, "Error_Write_file");
-        return 0;
-    };
-
-    size_t last = lines.size();
-    while (last > 0 && lines[last - 1].empty()) --last;
-    // One open, one write of the whole batch (with the header on a file's first write), one
-    // close: a line is in the file whole or not at all, whenever the client stops.
-    std::string batch;
-    const bool first = !s_.started_flags[entry];
-    const std::string header = first ? "Master Counter: " + str_form(s_.master_counter) + " \r\n" : std::string();
-    size_t total = header.size() + 2;
-    for (size_t i = 0; i < last; ++i) total += lines[i].size();
-    batch.reserve(total);
-    batch += header;
-    for (size_t i = 0; i < last; ++i) batch += lines[i];
-    // A batch whose last line has no line end would run on into the next batch's first line.
-    if (last > 0 && !batch.ends_with("\r\n")) batch += "\r\n";
-
-    const auto failure = log_file_->write_batch(name, first, batch);
-    // Started once the file was created, even when writing to it failed after that.
-    if (first && !(failure && std::string_view(failure->step) == "create")) s_.started_flags[entry] = 1;
-    if (failure) return report(*failure);
-    return 1;
-}
-
-std::optional<LogFile::Failure> StdioLogFile::write_batch(const std::string& name, bool create,
-                                                          std::string_view bytes) {
-    auto failure = [](const char* step) {
-        return Failure{step, "(" + std::to_string(errno) + ") " + std::strerror(errno)};
-    };
-    errno = 0;
-    std::FILE* f = std::fopen(name.c_str(), create ? "wb" : "ab");
-    if (!f) return failure(create ? "create" : "open");
-    std::setvbuf(f, nullptr, _IONBF, 0);  // the batch goes to the system in one write
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
-        auto f_write = failure("write");
-        std::fclose(f);
-        return f_write;
-    }
-    if (std::fclose(f) != 0) return failure("close");
-    return std::nullopt;
-}
-
 
 }  // namespace qv

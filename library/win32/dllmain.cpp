@@ -83,6 +83,10 @@ Instance* g_instance = nullptr;
 
 }  // namespace
 
+Library* lib_or_null() noexcept {
+    return g_instance ? &g_instance->library : nullptr;
+}
+
 Library& lib() {
     if (!g_instance) throw std::runtime_error("library not initialised");
     return g_instance->library;

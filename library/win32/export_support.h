@@ -6,8 +6,10 @@
 #include <oleauto.h>
 
 #include <cstdint>
+#include <source_location>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "core/library.h"
 #include "win32/fpu_precision.h"
@@ -18,16 +20,25 @@ namespace qv::win32 {
 
 // The process's library instance (dllmain.cpp).
 Library& lib();
+// The same, or null when loading could not create it.
+Library* lib_or_null() noexcept;
+
+// The export's name from the signature of the function that calls the barrier: the word
+// before its parameter list.
+std::string_view export_name(std::string_view function);
 
 // Every export runs here: under the library lock, at the library's x87 precision (the caller's
 // control word comes back on return), and whatever goes wrong inside, the client gets the
-// export's failure value.
+// export's failure value. An allocation failure is told to the user first, naming the export
+// (found from where the barrier is called) and the call's label.
 template <class R, class Body>
-R barrier(R failure, Body&& body) noexcept {
+R barrier(R failure, Body&& body, std::source_location where = std::source_location::current()) noexcept {
     ExtendedPrecision precision;
     try {
         LibraryLock lock;
-        return body();
+        Library* library = lib_or_null();
+        if (!library) return body();
+        return library->guarded(export_name(where.function_name()), failure, std::forward<Body>(body));
     } catch (...) {
         return failure;
     }

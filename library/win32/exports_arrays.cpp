@@ -39,7 +39,9 @@ ClientArray client_array(const void* descriptor) {
     return a;
 }
 
-int32_t numeric_array(qv::NumericKind kind, DynString* options, DynString label, const void* array, VARIANT* range) {
+// `where` is the export that calls it, for the name its reports give.
+int32_t numeric_array(qv::NumericKind kind, DynString* options, DynString label, const void* array, VARIANT* range,
+                      std::source_location where = std::source_location::current()) {
     ByValueString label_arg(label);
     ByValueVariant range_arg(range);
     return barrier<int32_t>(0, [&] {
@@ -48,7 +50,7 @@ int32_t numeric_array(qv::NumericKind kind, DynString* options, DynString label,
         return with_options(options, [&](std::string& opts) {
             return qv::debug_array_numeric(lib(), kind, opts, label_arg.text(), a.descriptor, a.data, list);
         });
-    });
+    }, where);
 }
 
 }  // namespace

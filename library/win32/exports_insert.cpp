@@ -17,7 +17,9 @@ using qv::win32::with_options;
 namespace {
 
 // A numeric insertion export; a null address is no variable: 0, nothing written.
-int32_t insert_number(InsertKind kind, DynString* options, DynString label, void* variable) {
+// `where` is the export that calls it, for the name its reports give.
+int32_t insert_number(InsertKind kind, DynString* options, DynString label, void* variable,
+                      std::source_location where = std::source_location::current()) {
     ByValueString label_arg(label);
     return barrier<int32_t>(0, [&] {
         if (!variable) return 0;
@@ -25,7 +27,7 @@ int32_t insert_number(InsertKind kind, DynString* options, DynString label, void
         return with_options(options, [&](std::string& opts) {
             return qv::debug_insert(lib(), kind, opts, label_arg.text(), bytes);
         });
-    });
+    }, where);
 }
 
 }  // namespace

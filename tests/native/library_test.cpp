@@ -6,6 +6,7 @@
 #include <random>
 
 #include "library_fixture.h"
+#include "memory_log_file.h"
 
 namespace qv::test {
 namespace {
@@ -327,45 +328,34 @@ TEST_F(LibraryTest, UnwritableLogFileIsReportedAndNotMarkedStarted) {
     EXPECT_EQ(debugl("-W", "A", "m"), 2);
 }
 
-// Each batch reaches the log file's port as one write of all its bytes; a file whose creation
-// succeeded counts as started even when the write after it failed.
+// Each batch reaches the log file's port in one opening; a small batch is one write of all its
+// bytes (the header of a new file a write of its own); a file whose creation succeeded counts
+// as started even when the write after it failed.
 TEST_F(LibraryTest, LogFileGetsOneWritePerBatchThroughItsPort) {
-    struct Recording final : LogFile {
-        struct Write {
-            std::string name;
-            bool create;
-            std::string bytes;
-        };
-        std::vector<Write> writes;
-        const char* fail_at = nullptr;
-        std::optional<Failure> write_batch(const std::string& name, bool create, std::string_view bytes) override {
-            writes.push_back({name, create, std::string(bytes)});
-            if (fail_at) return Failure{fail_at, "(5) denied"};
-            return std::nullopt;
-        }
-    } port;
+    MemoryLogFile port;
     lib.set_log_file(port);
     lib.debugfy();
     debugl("-W-S", "A", "m");
     debugl("-W-S", "A", std::string(150, 'x'));
-    ASSERT_EQ(port.writes.size(), 2u);
-    EXPECT_EQ(port.writes[0].name, "Quorvale_Log.Txt");
-    EXPECT_TRUE(port.writes[0].create);
-    EXPECT_EQ(port.writes[0].bytes, "Master Counter:  2 \r\nA:[Message] : [ 1 / 2 ] : m\r\n");
-    EXPECT_FALSE(port.writes[1].create);
+    ASSERT_EQ(port.openings.size(), 2u);
+    EXPECT_EQ(port.openings[0].name, "Quorvale_Log.Txt");
+    EXPECT_TRUE(port.openings[0].create);
+    EXPECT_EQ(port.openings[0].writes, (std::vector<std::string>{"Master Counter:  2 \r\n", "A:[Message] : [ 1 / 2 ] : m\r\n"}));
+    EXPECT_FALSE(port.openings[1].create);
     const std::string wrapped = "A:[Message] : [ 2 / 3 ] : " + std::string(150, 'x');
-    EXPECT_EQ(port.writes[1].bytes,
-              wrapped.substr(0, 104) + "\r\n" + std::string(12, ' ') + wrapped.substr(104) + "\r\n");
+    EXPECT_EQ(port.openings[1].writes,
+              std::vector<std::string>{wrapped.substr(0, 104) + "\r\n" + std::string(12, ' ') + wrapped.substr(104) + "\r\n"});
 
-    port.fail_at = "write";
+    port.fail_write_number = 5;  // the first line of the next file, after its header
+    port.write_failure = {"write", "(5) denied"};
     lib.debugfb("Other.Txt");
     debugl("-W-S", "A", "m");
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "Error on write file:Other.Txt\r\nType error:write (5) denied");
-    port.fail_at = nullptr;
+    EXPECT_EQ(port.files["Other.Txt"], "Master Counter:  5 \r\n");
     debugl("-W-S", "A", "m");
-    EXPECT_FALSE(port.writes.back().create);
-    EXPECT_EQ(port.writes.back().name, "Other.Txt");
+    EXPECT_FALSE(port.openings.back().create);
+    EXPECT_EQ(port.openings.back().name, "Other.Txt");
 }
 
 TEST_F(LibraryTest, LogFileStack) {

@@ -1,0 +1,296 @@
+// The log-file writer (time stamps, size limit, bounded writes that leave no part of a batch
+// behind), the debugger's copy of every batch, and the C library's port for both.
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+
+#include "core/decision.h"
+#include "core/flow_bits.h"
+#include "core/library.h"
+#include "core/text_forms.h"
+
+namespace qv {
+
+namespace {
+
+// Bytes handed to the file system in one write: a large dump is never copied whole.
+constexpr size_t kFilePiece = size_t(1) << 20;
+// Bytes handed to the debugger in one text: its viewers cut longer texts.
+constexpr size_t kDebuggerPiece = 4000;
+constexpr char kLineEnd[] = "\r\n";
+
+bool file_wanted(uint32_t st) {
+    static constexpr BitRule kRules[] = {{st::kUserFileOn, true, true}, {st::kUserFileOff, false, false},
+                                         {st::kError, false, true},      {st::kOptFileOn, true, true},
+                                         {st::kOptFileOff, false, false}, {st::kFileSwitch, false, true}};
+    return first_rule(st, kRules, false);
+}
+
+// Gathers texts into pieces of at most `limit` bytes for `sink`. A text that fits is never
+// split between two pieces (the texts are lines, so the pieces are cut at line ends); a longer
+// one is cut at the limit. After the sink has failed, nothing more is handed to it.
+class Pieces {
+public:
+    using Sink = std::function<bool(std::string_view)>;
+    Pieces(size_t limit, Sink sink) : limit_(limit), sink_(std::move(sink)) {}
+    void add(std::string_view text) {
+        if (failed_) return;
+        if (buf_.size() + text.size() > limit_) flush();
+        while (!failed_ && text.size() > limit_) {
+            failed_ = !sink_(text.substr(0, limit_));
+            text.remove_prefix(limit_);
+        }
+        if (!failed_) buf_.append(text);
+    }
+    // Hands over what is gathered; false when the sink failed at any time.
+    bool finish() {
+        flush();
+        return !failed_;
+    }
+
+private:
+    void flush() {
+        if (!failed_ && !buf_.empty()) failed_ = !sink_(buf_);
+        buf_.clear();
+    }
+    size_t limit_;
+    Sink sink_;
+    std::string buf_;
+    bool failed_ = false;
+};
+
+// The lines of a batch that are written: up to the last one that is not empty, with a line
+// end after the last when it has none (else it would run on into the next batch's first line).
+template <class F>
+void for_each_batch_text(const std::vector<std::string>& lines, F&& f) {
+    size_t last = lines.size();
+    while (last > 0 && lines[last - 1].empty()) --last;
+    std::string tail;  // the batch's last two bytes
+    for (size_t i = last; i > 0 && tail.size() < 2; --i) {
+        const std::string& l = lines[i - 1];
+        tail.insert(0, l, l.size() - std::min(l.size(), 2 - tail.size()));
+    }
+    for (size_t i = 0; i < last; ++i) f(std::string_view(lines[i]));
+    if (last > 0 && tail != kLineEnd) f(std::string_view(kLineEnd));
+}
+
+// Hands `text` on with `stamp` in front of every line that begins in it; `at_line_start` says
+// whether the text before ended a line.
+template <class F>
+void stamped(std::string_view text, std::string_view stamp, bool& at_line_start, F&& f) {
+    while (!text.empty()) {
+        if (at_line_start) f(stamp);
+        const size_t lf = text.find('\n');
+        const size_t n = lf == std::string_view::npos ? text.size() : lf + 1;
+        f(text.substr(0, n));
+        at_line_start = lf != std::string_view::npos;
+        text.remove_prefix(n);
+    }
+}
+
+std::string two(int v) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%02d", v % 100);
+    return b;
+}
+
+}  // namespace
+
+std::string time_stamp(const LogFile::Time& t, int32_t form) {
+    char ms[8];
+    std::snprintf(ms, sizeof ms, "%03d", t.millisecond % 1000);
+    std::string s = two(t.hour) + ":" + two(t.minute) + ":" + two(t.second) + "." + ms + " ";
+    if (form == kLogTimeWithDate) {
+        char y[8];
+        std::snprintf(y, sizeof y, "%04d", t.year % 10000);
+        s = std::string(y) + "-" + two(t.month) + "-" + two(t.day) + " " + s;
+    }
+    return s;
+}
+
+int32_t Library::write_file(const std::vector<std::string>& lines) {
+    if (!file_wanted(s_.flow.record(s_.current).state)) return 0;
+    const std::string name = s_.file_stack.back();
+    const std::string key = upper(name);
+    size_t entry = 0;
+    for (size_t i = 1; i < s_.started_names.size(); ++i)
+        if (upper(s_.started_names[i]) == key) {
+            entry = i;
+            break;
+        }
+    if (entry == 0) {
+        // Every name on the stack is in the list; keep it that way should it ever miss.
+        if (s_.started_names.size() - 1 == size_t(s_.file_capacity)) grow_file_capacity();
+        s_.started_names.push_back(name);
+        s_.started_flags.push_back(0);
+        entry = s_.started_names.size() - 1;
+    }
+
+    auto report = [&](const LogFile::Failure& f) {
+        see_message_box("Error on write file:" + name + "\r\nType error:" + f.step + " " + f.detail, "Error_Write_file");
+        return 0;
+    };
+
+    // One stamp for the whole batch, header included.
+    const std::string stamp = s_.log_time == kLogTimeOnly || s_.log_time == kLogTimeWithDate
+                                  ? time_stamp(log_file_->local_time(), s_.log_time)
+                                  : std::string();
+    // Every byte of the batch's lines goes through here, stamped when stamps are asked for.
+    auto each_text = [&](auto&& f) {
+        bool at_line_start = true;
+        for_each_batch_text(lines, [&](std::string_view text) {
+            if (stamp.empty()) f(text);
+            else stamped(text, stamp, at_line_start, f);
+        });
+    };
+
+    bool create = !s_.started_flags[entry];
+    if (!create && s_.log_max_kb > 0) {
+        // The file is renamed out of the way before the batch would take it past the limit; a
+        // batch larger than the limit then goes whole into the new file.
+        const auto length = log_file_->size(name);
+        uint64_t batch = 0;
+        each_text([&](std::string_view t) { batch += t.size(); });
+        if (length && *length > 0 && *length + batch > uint64_t(s_.log_max_kb) * 1024) {
+            if (const auto failure = log_file_->rename(name, name + ".1")) report(*failure);  // goes on appending
+            else create = true;
+        }
+    }
+    const std::string header = create ? "Master Counter: " + str_form(s_.master_counter) + " \r\n" : std::string();
+
+    if (const auto failure = log_file_->open(name, create)) return report(*failure);
+    // Started once the file was created, even when writing to it fails after that.
+    if (create) s_.started_flags[entry] = 1;
+    // Whatever leaves this function, the file is closed, and a batch that did not reach the
+    // file whole leaves nothing of itself in it.
+    struct OpenFile {
+        LogFile& port;
+        uint64_t keep = 0;  // the header, once written
+        bool open = true;
+        ~OpenFile() {
+            if (!open) return;
+            port.cut_back(keep);
+            port.close();
+        }
+    } file{*log_file_};
+
+    std::optional<LogFile::Failure> failure;
+    auto sink = [&](std::string_view piece) {
+        failure = log_file_->write(piece);
+        return !failure;
+    };
+    if (create) {
+        // The header in a write of its own: a batch that fails after it leaves a started file
+        // with its header.
+        if (sink(stamp + header)) file.keep = stamp.size() + header.size();
+    }
+    if (!failure) {
+        Pieces body(kFilePiece, sink);
+        each_text([&](std::string_view t) { body.add(t); });
+        body.finish();
+    }
+    file.open = false;
+    if (failure) {
+        log_file_->cut_back(file.keep);
+        log_file_->close();
+        return report(*failure);
+    }
+    if (const auto closing = log_file_->close()) return report(*closing);
+    return 1;
+}
+
+void Library::send_to_debugger(const std::vector<std::string>& lines) {
+    if (s_.debug_output != 1 || !log_file_->debugger_listens()) return;
+    Pieces pieces(kDebuggerPiece, [&](std::string_view piece) {
+        // The debugger reads a text up to its first zero byte: one inside a line is shown as a
+        // blank rather than ending the text there.
+        std::string text(piece);
+        std::replace(text.begin(), text.end(), '\0', ' ');
+        log_file_->debug_string(text);
+        return true;
+    });
+    for_each_batch_text(lines, [&](std::string_view t) { pieces.add(t); });
+    pieces.finish();
+}
+
+// ---- the C library's port -------------------------------------------------------------------
+
+namespace {
+LogFile::Failure stdio_failure(const char* step, int code) {
+    return LogFile::Failure{step, "(" + std::to_string(code) + ") " + std::strerror(code)};
+}
+}  // namespace
+
+StdioLogFile::~StdioLogFile() {
+    if (file_) std::fclose(file_);
+}
+
+std::optional<LogFile::Failure> StdioLogFile::open(const std::string& name, bool create) {
+    if (file_) std::fclose(file_);
+    errno = 0;
+    file_ = std::fopen(name.c_str(), create ? "wb" : "ab");
+    if (!file_) return stdio_failure(create ? "create" : "open", errno);
+    std::setvbuf(file_, nullptr, _IONBF, 0);  // every piece goes to the system in one write
+    name_ = name;
+    std::fseek(file_, 0, SEEK_END);
+    const long at = std::ftell(file_);
+    length_before_ = at > 0 ? uint64_t(at) : 0;
+    return std::nullopt;
+}
+
+std::optional<LogFile::Failure> StdioLogFile::write(std::string_view bytes) {
+    errno = 0;
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+        return stdio_failure("write", errno ? errno : EIO);
+    return std::nullopt;
+}
+
+void StdioLogFile::cut_back(uint64_t keep) {
+    if (!file_) return;
+    std::fflush(file_);
+    std::error_code ec;
+    if (std::filesystem::file_size(name_, ec) > length_before_ + keep && !ec)
+        std::filesystem::resize_file(name_, length_before_ + keep, ec);
+}
+
+std::optional<LogFile::Failure> StdioLogFile::close() {
+    if (!file_) return std::nullopt;
+    const int r = std::fclose(file_);
+    file_ = nullptr;
+    if (r != 0) return stdio_failure("close", errno ? errno : EIO);
+    return std::nullopt;
+}
+
+std::optional<uint64_t> StdioLogFile::size(const std::string& name) {
+    std::error_code ec;
+    const auto n = std::filesystem::file_size(name, ec);
+    if (ec) return std::nullopt;
+    return uint64_t(n);
+}
+
+std::optional<LogFile::Failure> StdioLogFile::rename(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    std::filesystem::rename(from, to, ec);
+    if (ec) return Failure{"rename", "(" + std::to_string(ec.value()) + ") " + ec.message()};
+    return std::nullopt;
+}
+
+LogFile::Time StdioLogFile::local_time() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t secs = std::chrono::system_clock::to_time_t(now);
+    std::tm tm{};
+#if defined(_WIN32)
+    localtime_s(&tm, &secs);
+#else
+    localtime_r(&secs, &tm);
+#endif
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    return Time{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, int(ms)};
+}
+
+}  // namespace qv
