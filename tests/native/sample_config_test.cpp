@@ -56,7 +56,7 @@ std::vector<std::string> settings(const LibraryState& s) {
                       int64_t(s.winmsg_fore), int64_t(s.winmsg_back), int64_t(s.att_left), int64_t(s.att_top),
                       int64_t(s.vl_left), int64_t(s.vl_top), int64_t(s.vl_width), int64_t(s.vl_height),
                       int64_t(s.dog_limit), int64_t(s.dog_countdown), int64_t(s.dog_disabled), int64_t(s.font_size),
-                      int64_t(s.unattended)})
+                      int64_t(s.unattended), int64_t(s.debug_output), int64_t(s.log_time), int64_t(s.log_max_kb)})
         v.push_back(std::to_string(n));
     v.push_back(upper_ascii(s.file_stack.back()));
     v.push_back(upper_ascii(s.started_names.at(1)));
@@ -91,7 +91,7 @@ TEST(SampleConfig, NamesEveryKeyTheLibraryReads) {
         "XLeftUpWinMsg",      "YLeftUpWinMsg",      "WidthWinMsg",      "HighWinMsg",       "ForeGroundWinMsg",
         "BackGroundWinMsg",   "XLeftUpWinAtt",      "YLeftUpWinAtt",    "XLeftUpWinVirtList", "YLeftUpWinVirtList",
         "WidthWinVirtList",   "HigthWinVirtList",   "WatchDog",         "FirstFile",        "FontName",
-        "FontSize",           "Unattended"};
+        "FontSize",           "Unattended",       "DebugOutput",      "LogTime",          "LogMaxKB"};
     EXPECT_EQ(names, expected);
 }
 
