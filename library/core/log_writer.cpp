@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <functional>
 
 #include "core/decision.h"
@@ -252,10 +251,26 @@ std::optional<LogFile::Failure> StdioLogFile::write(std::string_view bytes) {
 
 void StdioLogFile::cut_back(uint64_t keep) {
     if (!file_) return;
-    std::fflush(file_);
-    std::error_code ec;
-    if (std::filesystem::file_size(name_, ec) > length_before_ + keep && !ec)
-        std::filesystem::resize_file(name_, length_before_ + keep, ec);
+    // The C library cannot shorten a file, so the part to keep is written anew. Only a failed
+    // write comes here, and this port serves the native builds, never the DLL (std::filesystem
+    // would do it in place at the price of a much larger library).
+    std::fclose(file_);
+    file_ = nullptr;
+    const uint64_t length = length_before_ + keep;
+    std::string kept;
+    if (std::FILE* in = std::fopen(name_.c_str(), "rb")) {
+        char buffer[1 << 16];
+        size_t n;
+        while (kept.size() < length && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0) kept.append(buffer, n);
+        std::fclose(in);
+    }
+    if (kept.size() > length) kept.resize(size_t(length));
+    if (std::FILE* out = std::fopen(name_.c_str(), "wb")) {
+        std::fwrite(kept.data(), 1, kept.size(), out);
+        std::fclose(out);
+    }
+    file_ = std::fopen(name_.c_str(), "ab");
+    if (file_) std::setvbuf(file_, nullptr, _IONBF, 0);
 }
 
 std::optional<LogFile::Failure> StdioLogFile::close() {
@@ -267,16 +282,18 @@ std::optional<LogFile::Failure> StdioLogFile::close() {
 }
 
 std::optional<uint64_t> StdioLogFile::size(const std::string& name) {
-    std::error_code ec;
-    const auto n = std::filesystem::file_size(name, ec);
-    if (ec) return std::nullopt;
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f) return std::nullopt;
+    const bool ended = std::fseek(f, 0, SEEK_END) == 0;
+    const long n = ended ? std::ftell(f) : -1;
+    std::fclose(f);
+    if (n < 0) return std::nullopt;
     return uint64_t(n);
 }
 
 std::optional<LogFile::Failure> StdioLogFile::rename(const std::string& from, const std::string& to) {
-    std::error_code ec;
-    std::filesystem::rename(from, to, ec);
-    if (ec) return Failure{"rename", "(" + std::to_string(ec.value()) + ") " + ec.message()};
+    errno = 0;
+    if (std::rename(from.c_str(), to.c_str()) != 0) return stdio_failure("rename", errno ? errno : EIO);
     return std::nullopt;
 }
 

@@ -9,9 +9,23 @@
 #include "memory_log_file.h"
 #include "values/memory_dump.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QV_INJECTS_ALLOCATION_FAILURES 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_INJECTS_ALLOCATION_FAILURES 0
+#endif
+#endif
+#ifndef QV_INJECTS_ALLOCATION_FAILURES
+#define QV_INJECTS_ALLOCATION_FAILURES 1
+#endif
+
 // Allocations of at least this many bytes fail while it is not 0 (an injected lack of memory).
 static std::atomic<size_t> g_fail_allocations_from{0};
 
+#if QV_INJECTS_ALLOCATION_FAILURES
+// Not under AddressSanitizer: its own operator new serves the runtime's allocations, and what
+// it allocates would come back to these.
 void* operator new(size_t n) {
     const size_t limit = g_fail_allocations_from.load(std::memory_order_relaxed);
     if (limit != 0 && n >= limit) throw std::bad_alloc();
@@ -23,6 +37,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
 void operator delete[](void* p, size_t) noexcept { std::free(p); }
+#endif
 
 namespace qv::test {
 namespace {
@@ -237,6 +252,7 @@ TEST_F(LogWriter, DebuggerGetsTheUnattendedReviewLines) {
 }
 
 TEST_F(LogWriter, AllocationFailureIsToldAndLaterCallsWork) {
+    if (!QV_INJECTS_ALLOCATION_FAILURES) GTEST_SKIP() << "no injected allocation failures under AddressSanitizer";
     const std::vector<uint8_t> block(512 * 1024, 0x41);
     std::string opts = "-S";
     g_fail_allocations_from = 1 << 20;  // the dump's list of lines needs more
