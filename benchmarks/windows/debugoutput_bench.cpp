@@ -36,11 +36,8 @@ using qvbench::now_us;
 // A process started by the benchmark measures, leaves its median in the mapping named by the
 // variable and ends before the benchmark library starts.
 [[maybe_unused]] const bool kChild = [] {
-    char name[128];
-    if (!GetEnvironmentVariableA(kChildVariable, name, sizeof name)) return false;
-    HANDLE map = OpenFileMappingA(FILE_MAP_WRITE, FALSE, name);
-    void* view = map ? MapViewOfFile(map, FILE_MAP_WRITE, 0, 0, sizeof(double)) : nullptr;
-    if (!view) ExitProcess(2);
+    double* view = qvbench::child_result<double>(kChildVariable);
+    if (!view) return false;
     FLOWACCESSN();  // no Flow Access window at the first debug call
     DEBUGDN();      // no Flow Table window from the master watchdog
     DynStr label("OutputBench"), message("the quick brown fox jumps over the lazy dog");
@@ -55,8 +52,7 @@ using qvbench::now_us;
         for (int k = 0; k < kCallsPerRound; ++k) benchmark::DoNotOptimize(call());
         us.push_back((now_us() - t0) / kCallsPerRound);
     }
-    const double m = median(us);
-    std::memcpy(view, &m, sizeof m);
+    *view = median(us);
     ExitProcess(0);
 }();
 
@@ -67,29 +63,8 @@ double run_child(const std::string& dir, const std::string& config) {
         std::fwrite(config.data(), 1, config.size(), f);
         std::fclose(f);
     }
-    const std::string name = "QuorvaleDebugOutputBench" + std::to_string(GetCurrentProcessId());
-    HANDLE map = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(double), name.c_str());
-    if (!map) return -1;
     double result = -1;
-    if (void* view = MapViewOfFile(map, FILE_MAP_WRITE, 0, 0, sizeof(double))) {
-        std::memcpy(view, &result, sizeof result);
-        char self[MAX_PATH];
-        GetModuleFileNameA(nullptr, self, MAX_PATH);
-        SetEnvironmentVariableA(kChildVariable, name.c_str());
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi{};
-        std::string command = std::string("\"") + self + "\"";
-        if (CreateProcessA(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi)) {
-            if (WaitForSingleObject(pi.hProcess, 300000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 9);
-            CloseHandle(pi.hThread);
-            CloseHandle(pi.hProcess);
-            std::memcpy(&result, view, sizeof result);
-        }
-        SetEnvironmentVariableA(kChildVariable, nullptr);
-        UnmapViewOfFile(view);
-    }
-    CloseHandle(map);
+    qvbench::run_measuring_child(kChildVariable, dir.c_str(), result);
     return result;
 }
 

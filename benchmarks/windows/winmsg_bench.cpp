@@ -197,46 +197,16 @@ EmptyFullResult measure_empty_then_full() {
 // A process started by the benchmark measures, leaves its result in the mapping named by the
 // variable and ends before the benchmark library starts.
 [[maybe_unused]] const bool kChild = [] {
-    char name[128];
-    if (!GetEnvironmentVariableA(kChildVariable, name, sizeof name)) return false;
-    HANDLE map = OpenFileMappingA(FILE_MAP_WRITE, FALSE, name);
-    void* view = map ? MapViewOfFile(map, FILE_MAP_WRITE, 0, 0, sizeof(EmptyFullResult)) : nullptr;
-    if (!view) ExitProcess(2);
-    EmptyFullResult r = measure_empty_then_full();
-    std::memcpy(view, &r, sizeof r);
+    EmptyFullResult* view = qvbench::child_result<EmptyFullResult>(kChildVariable);
+    if (!view) return false;
+    *view = measure_empty_then_full();
     ExitProcess(0);
 }();
 
 bool run_child(EmptyFullResult& out) {
-    const std::string name = "QuorvaleWinMsgBench" + std::to_string(GetCurrentProcessId());
-    HANDLE map = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(EmptyFullResult),
-                                    name.c_str());
-    if (!map) return false;
-    void* view = MapViewOfFile(map, FILE_MAP_WRITE, 0, 0, sizeof(EmptyFullResult));
-    bool ok = false;
-    if (view) {
-        EmptyFullResult unset{};
-        unset.error = -1;
-        std::memcpy(view, &unset, sizeof unset);
-        char self[MAX_PATH];
-        GetModuleFileNameA(nullptr, self, MAX_PATH);
-        SetEnvironmentVariableA(kChildVariable, name.c_str());
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi{};
-        std::string command = std::string("\"") + self + "\"";
-        if (CreateProcessA(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-            if (WaitForSingleObject(pi.hProcess, 300000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 9);
-            CloseHandle(pi.hThread);
-            CloseHandle(pi.hProcess);
-            std::memcpy(&out, view, sizeof out);
-            ok = out.error == 0;
-        }
-        SetEnvironmentVariableA(kChildVariable, nullptr);
-        UnmapViewOfFile(view);
-    }
-    CloseHandle(map);
-    return ok;
+    out = EmptyFullResult{};
+    out.error = -1;
+    return qvbench::run_measuring_child(kChildVariable, nullptr, out) && out.error == 0;
 }
 
 void BM_WindowMessage_EmptyThenFull(benchmark::State& state) {
