@@ -11,7 +11,7 @@ namespace qv::win32 {
 
 namespace {
 
-// A window of its own (not owned by the client's), closable and minimizable.
+// An overlapped window of its own (so with a caption), with close and minimize boxes.
 constexpr DWORD kWinMsgStyle = WS_SYSMENU | WS_MINIMIZEBOX | DS_SETFONT | DS_NOFAILCREATE | DS_3DLOOK;
 constexpr WORD kWinMsgEdit = 1524;
 // Read-only, several lines, both scroll bars.
@@ -20,7 +20,8 @@ constexpr DWORD kWinMsgEditExStyle = WS_EX_CLIENTEDGE;
 // The text's font: 17 pixels high, bold, a fixed-pitch TrueType face without serifs.
 constexpr int kWinMsgFontHeight = 17;
 constexpr BYTE kWinMsgFontPitchAndFamily = FIXED_PITCH | FF_SWISS;
-// The lines kept above the last one when the end of the text is scrolled into view.
+// Before the caret is scrolled into view, the text scrolls by the line limit less this many
+// lines.
 constexpr int32_t kWinMsgLinesInView = 20;
 // A COLORREF holds red, green and blue in its low three bytes.
 constexpr uint32_t kRgbMask = RGB(0xFF, 0xFF, 0xFF);
