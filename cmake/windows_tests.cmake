@@ -36,6 +36,10 @@ foreach(test_source ${QV_WINDOWS_TESTS})
     target_sources(${test_name} PRIVATE ${CMAKE_SOURCE_DIR}/library/win32/log_file_win32.cpp)
     target_link_libraries(${test_name} PRIVATE qv_win32_common)
   endif()
+  # The owned handles are a header of the library's Windows shell, tested on their own.
+  if(test_name STREQUAL "handles_test")
+    target_link_libraries(${test_name} PRIVATE qv_win32_common gdi32)
+  endif()
   # Keys are full of "??>", which C++20 reads as plain text; the preprocessor still warns.
   target_compile_options(${test_name} PRIVATE -Wall -Wextra -Wno-trigraphs)
   target_compile_definitions(${test_name} PRIVATE "QV_SOURCE_DIR=\"${QV_SOURCE_DIR_WIN}\""

@@ -10,6 +10,7 @@
 
 #include "keymaker/maker.h"
 #include "quorvale_client.h"
+#include "win32/handles.h"
 #include "win32/system_helpers.h"
 
 namespace qv::keymaker::win32 {
@@ -25,57 +26,30 @@ std::string describe(DWORD error) {
     return text.empty() ? "System error" : text;
 }
 
-class File {
-public:
-    explicit File(HANDLE h) : h_(h) {}
-    ~File() {
-        if (ok()) CloseHandle(h_);
-    }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-    bool ok() const { return h_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return h_; }
-
-private:
-    HANDLE h_;
-};
-
-class Search {
-public:
-    Search(const std::string& name, WIN32_FIND_DATAA& data) : h_(FindFirstFileA(name.c_str(), &data)) {}
-    ~Search() {
-        if (h_ != INVALID_HANDLE_VALUE) FindClose(h_);
-    }
-    Search(const Search&) = delete;
-    Search& operator=(const Search&) = delete;
-    bool found() const { return h_ != INVALID_HANDLE_VALUE; }
-    bool next(WIN32_FIND_DATAA& data) { return FindNextFileA(h_, &data) != 0; }
-
-private:
-    HANDLE h_;
-};
+using qv::win32::UniqueFile;
+using qv::win32::UniqueSearch;
 
 class Win32Port final : public MakerPort {
 public:
     bool file_exists(const std::string& name) override {
         if (name.empty() || name.find('\0') != std::string::npos) return false;
         WIN32_FIND_DATAA data{};
-        Search search(name, data);
-        if (!search.found()) return false;
+        const UniqueSearch search(FindFirstFileA(name.c_str(), &data));
+        if (!search) return false;
         // Normal files only, as a directory listing without attributes shows them.
         const DWORD skip = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
         do {
             if (!(data.dwFileAttributes & skip)) return true;
-        } while (search.next(data));
+        } while (FindNextFileA(search.get(), &data));
         return false;
     }
 
     FileText read_file(const std::string& name) override {
         FileText f;
-        File file(CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+        const UniqueFile file(CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         LARGE_INTEGER size{};
-        if (!file.ok() || !GetFileSizeEx(file.get(), &size)) return failure(f);
+        if (!file || !GetFileSizeEx(file.get(), &size)) return failure(f);
         if (size.QuadPart > 0x7FFFFFFF) {
             f.error_text = describe(ERROR_FILE_TOO_LARGE);
             f.error_number = ERROR_FILE_TOO_LARGE;
@@ -95,8 +69,9 @@ public:
     }
 
     bool write_file(const std::string& name, const std::string& bytes) override {
-        File file(CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.ok()) return false;
+        const UniqueFile file(
+            CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file) return false;
         DWORD written = 0;
         return bytes.empty() || (WriteFile(file.get(), bytes.data(), DWORD(bytes.size()), &written, nullptr) &&
                                  written == bytes.size());

@@ -1,12 +1,18 @@
+// Building in-memory dialog templates: the window, its font and the items, as the dialog manager reads them.
 #include "win32/dlg_template.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace qv::win32 {
 
 namespace {
 // Offset (in WORDs) of DLGTEMPLATE::cdit: style and extended style come first.
 constexpr size_t kCountOffset = 4;
+// A class given by its atom rather than by name starts with this word.
+constexpr WORD kAtomFollows = 0xFFFF;
+// The longest text stored: the count of a 16-bit signed length.
+constexpr size_t kTextMax = INT16_MAX;
 }  // namespace
 
 DialogTemplate::DialogTemplate(DWORD style, DWORD ex_style, int32_t x, int32_t y, int32_t cx, int32_t cy,
@@ -29,8 +35,8 @@ DialogTemplate::DialogTemplate(DWORD style, DWORD ex_style, int32_t x, int32_t y
 }
 
 void DialogTemplate::put_dword(DWORD v) {
-    words_.push_back(WORD(v & 0xFFFF));
-    words_.push_back(WORD(v >> 16));
+    words_.push_back(LOWORD(v));
+    words_.push_back(HIWORD(v));
 }
 
 void DialogTemplate::put_short(int32_t v) { words_.push_back(WORD(int16_t(std::clamp<int32_t>(v, -32768, 32767)))); }
@@ -38,7 +44,7 @@ void DialogTemplate::put_short(int32_t v) { words_.push_back(WORD(int16_t(std::c
 void DialogTemplate::put_text(const std::string& text) {
     // The template string ends at the first NUL, as the window text would.
     const char* s = text.c_str();
-    int n = int(std::min<size_t>(std::char_traits<char>::length(s), 0x7FFF));
+    int n = int(std::min<size_t>(std::char_traits<char>::length(s), kTextMax));
     if (n > 0) {
         int wide = MultiByteToWideChar(CP_ACP, 0, s, n, nullptr, 0);
         if (wide > 0) {
@@ -70,7 +76,7 @@ void DialogTemplate::begin_item(DWORD style, DWORD ex_style, int32_t x, int32_t 
 void DialogTemplate::add(Kind kind, WORD id, const std::string& text, DWORD style, DWORD ex_style, int32_t x, int32_t y,
                          int32_t cx, int32_t cy) {
     begin_item(style, ex_style, x, y, cx, cy, id);
-    words_.push_back(0xFFFF);
+    words_.push_back(kAtomFollows);
     words_.push_back(WORD(kind));
     put_text(text);
     words_.push_back(0);  // no creation data

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "core/library.h"
+#include "win32/callback_barrier.h"
 #include "win32/fpu_precision.h"
-#include "win32/library_lock.h"
 #include "win32/log_file_win32.h"
 #include "win32/ui_win32.h"
 
@@ -14,55 +14,30 @@ namespace qv::win32 {
 namespace {
 
 // The windows need the events sink at construction and the library needs the windows, so the
-// windows talk to the library through this relay. Window procedures call it, so nothing may
-// escape from it into the system's dispatch code.
+// windows talk to the library through this relay. Window procedures call it, from the
+// library's loops and from the client's own (the Flow Access buttons, the Window Message's
+// refresh, a reader of its text), so every event takes the library lock the way an export
+// does, at the library's precision, and nothing escapes into the system's dispatch code. The
+// Insert window's "Flow Table" took no lock once, as its window runs in a library loop that
+// holds it; but a loop inside that lets the lock go (a message box's) dispatches the button
+// too, so it takes the lock like every other event. The lock is recursive: where the thread
+// holds it already, taking it again costs a count.
 class EventRelay final : public UiEvents {
 public:
     UiEvents* target = nullptr;
-    void on_attention_flow_table() override {
-        try {
-            ExtendedPrecision precision;
-            LibraryLock lock;  // the buttons may be pressed from the client's own loop
-            if (target) target->on_attention_flow_table();
-        } catch (...) {
-        }
-    }
-    void on_insert_flow_table() override {
-        try {
-            if (target) target->on_insert_flow_table();
-        } catch (...) {
-        }
-    }
-    void on_flow_access_table() override {
-        try {
-            ExtendedPrecision precision;
-            LibraryLock lock;  // the buttons may be pressed from the client's own loop
-            if (target) target->on_flow_access_table();
-        } catch (...) {
-        }
-    }
-    void on_flow_access_master_dog() override {
-        try {
-            ExtendedPrecision precision;
-            LibraryLock lock;  // the buttons may be pressed from the client's own loop
-            if (target) target->on_flow_access_master_dog();
-        } catch (...) {
-        }
-    }
-    void on_flow_access_destroyed() override {
-        try {
-            ExtendedPrecision precision;
-            LibraryLock lock;  // the buttons may be pressed from the client's own loop
-            if (target) target->on_flow_access_destroyed();
-        } catch (...) {
-        }
-    }
-    void on_window_message_due() override {
-        try {
-            LibraryLock lock;  // from the window's own loop, or a reader of its text
-            if (target) target->on_window_message_due();
-        } catch (...) {
-        }
+    void on_attention_flow_table() override { relay(&UiEvents::on_attention_flow_table); }
+    void on_insert_flow_table() override { relay(&UiEvents::on_insert_flow_table); }
+    void on_flow_access_table() override { relay(&UiEvents::on_flow_access_table); }
+    void on_flow_access_master_dog() override { relay(&UiEvents::on_flow_access_master_dog); }
+    void on_flow_access_destroyed() override { relay(&UiEvents::on_flow_access_destroyed); }
+    void on_window_message_due() override { relay(&UiEvents::on_window_message_due); }
+
+private:
+    void relay(void (UiEvents::*event)()) noexcept {
+        locked_callback_barrier(0, [&] {
+            if (target) (target->*event)();
+            return 0;
+        });
     }
 };
 

@@ -1,3 +1,4 @@
+// The log file and the debugger's output on KERNEL32.
 #include "win32/log_file_win32.h"
 
 #include "win32/system_helpers.h"
@@ -15,20 +16,17 @@ constexpr DWORD kMaxWrite = DWORD(1) << 30;
 
 }  // namespace
 
-Win32LogFile::~Win32LogFile() {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-}
-
 std::optional<LogFile::Failure> Win32LogFile::open(const std::string& name, bool create) {
-    if (handle_ != INVALID_HANDLE_VALUE) close();
+    if (handle_) close();
     // Appending with FILE_APPEND_DATA puts every write at the end of the file, however many
     // processes write to it, without a seek of our own.
-    handle_ = CreateFileA(name.c_str(), create ? GENERIC_WRITE : FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                          nullptr, create ? CREATE_ALWAYS : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle_ == INVALID_HANDLE_VALUE) return failure(create ? "create" : "open", GetLastError());
+    handle_.reset(CreateFileA(name.c_str(), create ? GENERIC_WRITE : FILE_APPEND_DATA,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, create ? CREATE_ALWAYS : OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle_) return failure(create ? "create" : "open", GetLastError());
     name_ = name;
     LARGE_INTEGER length{};
-    length_before_ = GetFileSizeEx(handle_, &length) ? uint64_t(length.QuadPart) : 0;
+    length_before_ = GetFileSizeEx(handle_.get(), &length) ? uint64_t(length.QuadPart) : 0;
     return std::nullopt;
 }
 
@@ -38,7 +36,7 @@ std::optional<LogFile::Failure> Win32LogFile::write(std::string_view bytes) {
         DWORD written = 0;
         // The error number must be this write's own, never one left by an earlier call.
         SetLastError(ERROR_SUCCESS);
-        if (!write_file_(handle_, bytes.data(), n, &written, nullptr)) {
+        if (!write_file_(handle_.get(), bytes.data(), n, &written, nullptr)) {
             const DWORD code = GetLastError();
             return failure("write", code != ERROR_SUCCESS ? code : ERROR_WRITE_FAULT);
         }
@@ -52,23 +50,21 @@ std::optional<LogFile::Failure> Win32LogFile::write(std::string_view bytes) {
 }
 
 void Win32LogFile::cut_back(uint64_t keep) {
-    if (handle_ == INVALID_HANDLE_VALUE) return;
+    if (!handle_) return;
     // The append-only handle cannot set the end of the file: a second one can.
-    HANDLE h = CreateFileA(name_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return;
+    const UniqueFile file(CreateFileA(name_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return;
+    const HANDLE h = file.get();
     LARGE_INTEGER length{}, at{};
     at.QuadPart = LONGLONG(length_before_ + keep);
     if (GetFileSizeEx(h, &length) && length.QuadPart > at.QuadPart && SetFilePointerEx(h, at, nullptr, FILE_BEGIN))
         SetEndOfFile(h);
-    CloseHandle(h);
 }
 
 std::optional<LogFile::Failure> Win32LogFile::close() {
-    if (handle_ == INVALID_HANDLE_VALUE) return std::nullopt;
-    const BOOL ok = CloseHandle(handle_);
-    handle_ = INVALID_HANDLE_VALUE;
-    if (!ok) return failure("close", GetLastError());
+    if (!handle_) return std::nullopt;
+    if (!handle_.close()) return failure("close", GetLastError());
     return std::nullopt;
 }
 
@@ -97,9 +93,8 @@ bool Win32LogFile::debugger_listens() {
     if (IsDebuggerPresent()) return true;
     const ULONGLONG now = GetTickCount64();
     if (!viewer_checked_ || now - viewer_checked_at_ >= kViewerRecheckMs) {
-        HANDLE event = OpenEventA(SYNCHRONIZE, FALSE, "DBWIN_BUFFER_READY");
-        viewer_ = event != nullptr;
-        if (event) CloseHandle(event);
+        const UniqueKernelHandle event(OpenEventA(SYNCHRONIZE, FALSE, "DBWIN_BUFFER_READY"));
+        viewer_ = bool(event);
         viewer_checked_ = true;
         viewer_checked_at_ = now;
     }

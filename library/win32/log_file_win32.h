@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "core/log_file.h"
+#include "win32/handles.h"
 
 namespace qv::win32 {
 
@@ -12,7 +13,7 @@ public:
     // The system's WriteFile, or a stand-in of the same shape (tests give one that writes short).
     using WriteFn = BOOL(WINAPI*)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
     explicit Win32LogFile(WriteFn write_file = ::WriteFile) : write_file_(write_file) {}
-    ~Win32LogFile() override;
+    ~Win32LogFile() override = default;
     std::optional<Failure> open(const std::string& name, bool create) override;
     std::optional<Failure> write(std::string_view bytes) override;
     void cut_back(uint64_t keep) override;
@@ -25,7 +26,7 @@ public:
 
 private:
     WriteFn write_file_;
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    UniqueFile handle_;
     std::string name_;
     uint64_t length_before_ = 0;
     // Whether a debug-output viewer listens, as last looked up.

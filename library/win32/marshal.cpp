@@ -1,3 +1,4 @@
+// The client's values at the export boundary: reading and writing dynamic strings, VARIANTs and arrays.
 #include "win32/marshal.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Small system services of the library and the demonstration: file versions, the common
+// controls, the system's error texts.
 #include "win32/system_helpers.h"
 
 #include <windows.h>
@@ -5,6 +7,8 @@
 #include <commctrl.h>
 
 #include <vector>
+
+#include "win32/handles.h"
 
 namespace qv::win32 {
 
@@ -48,27 +52,29 @@ long double get_sys_file_ver(const std::string& name) {
 }
 
 bool register_common_controls(int32_t flags) {
-    HMODULE comctl = LoadLibraryA("COMCTL32.DLL");
-    if (!comctl) return false;
+    const UniqueModule module(LoadLibraryA("COMCTL32.DLL"));
+    if (!module) return false;
+    const HMODULE comctl = module.get();
     using InitEx = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
     using Init = void(WINAPI*)();
     if (auto init_ex =
             reinterpret_cast<InitEx>(reinterpret_cast<void*>(GetProcAddress(comctl, "InitCommonControlsEx")))) {
-        INITCOMMONCONTROLSEX icc{8, DWORD(flags == 0 ? 255 : flags)};
+        // No classes named: those of Windows 95.
+        INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), DWORD(flags == 0 ? ICC_WIN95_CLASSES : flags)};
         init_ex(&icc);
     } else if (auto init =
                    reinterpret_cast<Init>(reinterpret_cast<void*>(GetProcAddress(comctl, "InitCommonControls")))) {
         init();
     }
     // The classes just registered live in COMCTL32.DLL: if this was its only reference, the
-    // FreeLibrary below would unload it under them. Pin it once for the rest of the process.
+    // reference let go on return would unload it under them. Pin it once for the rest of the
+    // process.
     static bool pinned = false;
     if (!pinned) {
         HMODULE held = nullptr;
         pinned = GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
                                     reinterpret_cast<LPCSTR>(comctl), &held) != FALSE;
     }
-    FreeLibrary(comctl);
     return true;
 }
 
@@ -81,8 +87,8 @@ std::string system_message(uint32_t error) {
     char* buf = nullptr;
     const DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                                    nullptr, error, 0, reinterpret_cast<char*>(&buf), 0, nullptr);
+    const UniqueLocal<char*> owned(buf);
     std::string text = n && buf ? std::string(buf, n) : std::string();
-    if (buf) LocalFree(buf);
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) text.pop_back();
     return text;
 }

@@ -1,6 +1,7 @@
 // The library's windows on Win32 (ANSI API, dialogs from in-memory templates): the Window
 // Message, the message box, the Attention, Insert and Flow Access windows, the input box and
-// the virtual list window.
+// the virtual list window. Each window has a file of its own (ui_*.cpp); this class holds what
+// they share: the look, the open windows and the modal loop.
 #pragma once
 #include <windows.h>
 
@@ -10,8 +11,14 @@
 #include <vector>
 
 #include "core/ui.h"
+#include "win32/handles.h"
 
 namespace qv::win32 {
+
+struct ModalWindow;
+struct StopWindow;
+struct InputBox;
+struct VirtualListWindow;
 
 class Win32Ui final : public qv::Ui {
 public:
@@ -43,19 +50,18 @@ public:
     bool library_window(HWND hwnd) const;
 
 private:
-    struct ModalWindow;
-    struct AttentionWindow;
-    struct InsertWindow;
-    struct InputBox;
-    struct VirtualListWindow;
-    static INT_PTR CALLBACK window_message_proc(HWND, UINT, WPARAM, LPARAM);
+    // The dialog procedures' handlers (dialog_proc in ui_dialog.h), one per window.
+    struct WindowMessageHandler;
+    struct StopWindowHandler;
+    struct FlowAccessHandler;
+    struct InputBoxHandler;
+    struct VirtualListHandler;
     static LRESULT CALLBACK window_message_edit_proc(HWND, UINT, WPARAM, LPARAM);
-    static INT_PTR CALLBACK attention_proc(HWND, UINT, WPARAM, LPARAM);
-    static INT_PTR CALLBACK insert_proc(HWND, UINT, WPARAM, LPARAM);
-    static INT_PTR CALLBACK flow_access_proc(HWND, UINT, WPARAM, LPARAM);
-    static INT_PTR CALLBACK input_box_proc(HWND, UINT, WPARAM, LPARAM);
-    static INT_PTR CALLBACK virtual_list_proc(HWND, UINT, WPARAM, LPARAM);
 
+    // The Attention window, or with `value` the Insert window; `innermost` is the member that
+    // names the innermost open one of its kind.
+    int32_t stop_window(const std::string& text, const std::string& title, const qv::WindowLook& look,
+                        std::string* value, int32_t& handle, HWND& innermost);
     // The input box; nothing when it was cancelled or closed.
     std::optional<std::string> ask(const std::string& title, const std::string& prompt,
                                    const std::string& default_text);
@@ -82,8 +88,8 @@ private:
     bool winmsg_open_ = false;
     HWND winmsg_ = nullptr;  // kept after the user closed it: it is the library's handle
     HWND winmsg_edit_ = nullptr;
-    HFONT winmsg_font_ = nullptr;
-    HBRUSH winmsg_brush_ = nullptr;
+    UniqueFont winmsg_font_;
+    UniqueBrush winmsg_brush_;
     COLORREF winmsg_fore_ = 0, winmsg_back_ = 0;
     bool winmsg_synced_ = false;  // the control holds exactly the text of the last update
     size_t winmsg_length_ = 0;    // its length then
@@ -92,7 +98,7 @@ private:
     // update took (a short burst of calls costs no update at all, a long one spends at most a
     // third of its time drawing); at once when that thread's loop runs (kWinMsgRefresh); and
     // whenever someone is about to see or read it.
-    static constexpr UINT kWinMsgRefresh = WM_APP + 0x51;
+    static constexpr UINT kWinMsgRefresh = WM_APP + 81;
     static constexpr DWORD kWinMsgInterval = 50;
     DWORD winmsg_thread_ = 0;
     bool winmsg_waiting_ = false;     // the control does not show the latest text
