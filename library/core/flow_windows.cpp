@@ -242,7 +242,7 @@ void Library::flow_table_window(const std::string& tag) {
 int32_t Library::debug_virtlist_ctrl(const std::string& caption, StringArray& data, const StringArray& heads,
                                      const StringArray& helps, std::string& sort_spec, std::string& change_spec) {
     startup_check();
-    WindowLook look{s_.vl_left, s_.vl_top, s_.vl_width, s_.vl_height, s_.font_name, s_.font_size & 0xFF};
+    WindowLook look{s_.config.vl_left, s_.config.vl_top, s_.config.vl_width, s_.config.vl_height, s_.config.font_name, s_.config.font_size & 0xFF};
     return qv::debug_virtlist_ctrl(gate_, s_.vl_direction, look, caption, data, heads, helps, sort_spec, change_spec);
 }
 
@@ -262,7 +262,7 @@ int32_t Library::windo_virtlist_ctrl(const std::string& caption, const StringArr
     // Shows the list that is open, or an empty one, with the caller's headers.
     std::vector<std::string> headers;
     for (int32_t c = 0; c <= last_col && c <= heads.ubound(1); ++c) headers.push_back(heads.get(c).substr(0, 69));
-    WindowLook look{s_.vl_left, s_.vl_top, s_.vl_width, s_.vl_height, s_.font_name, s_.font_size & 0xFF};
+    WindowLook look{s_.config.vl_left, s_.config.vl_top, s_.config.vl_width, s_.config.vl_height, s_.config.font_name, s_.config.font_size & 0xFF};
     VirtualList empty(s_.vl_direction);
     VirtualList& model = active_list_ ? *active_list_ : empty;
     int32_t r = gate_.virtual_list(model, caption + std::string(20, ' ') + "Esc=End", headers, look);

@@ -1,4 +1,4 @@
-// Library state, start-up, configuration, registration and the row builder.
+// Library state, start-up, registration and the row builder.
 #include "core/library.h"
 
 #include "core/flow_bits.h"
@@ -10,10 +10,6 @@
 #include "core/text_forms.h"
 
 namespace qv {
-
-namespace {
-const char* const kFirstLogName = "Quorvale_Log.Txt";
-}
 
 const std::array<const char*, 13> kFlowHeaders = {
     "^Progression", "^Sequence", "Label", "Fnct(Funct)", "<^Counter", "<Compare",
@@ -174,71 +170,16 @@ void Library::first_call_init(const std::string& config_path) {
 }
 
 void Library::apply_config_text(const std::string& text) {
-    struct NumKey {
-        const char* name;
-        int32_t* target;
-    };
-    // Keys are tested in this order on every line.
-    const NumKey before_dog[] = {
-        {"XLEFTUPWINMSG", &s_.winmsg_left},       {"YLEFTUPWINMSG", &s_.winmsg_top},
-        {"WIDTHWINMSG", &s_.winmsg_width},        {"HIGHWINMSG", &s_.winmsg_height},
-        {"FOREGROUNDWINMSG", nullptr},            {"BACKGROUNDWINMSG", nullptr},
-        {"XLEFTUPWINATT", &s_.att_left},          {"YLEFTUPWINATT", &s_.att_top},
-        {"XLEFTUPWINVIRTLIST", &s_.vl_left},      {"YLEFTUPWINVIRTLIST", &s_.vl_top},
-        {"WIDTHWINVIRTLIST", &s_.vl_width},       {"HIGTHWINVIRTLIST", &s_.vl_height},
-    };
-    // The file is read as at most L lines, L being its length in bytes; every line end
-    // (CR LF, LF or a lone CR) ends a line.
-    size_t max_lines = text.size();
-    size_t pos = 0, lines = 0;
-    while (pos < text.size() && lines < max_lines) {
-        size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        pos = end;
-        if (pos < text.size()) {
-            if (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') pos += 2;
-            else pos += 1;
-        }
-        ++lines;
-
-        auto quote = line.find('\'');
-        if (quote != std::string::npos) line.erase(quote);
-        line = upper(line);
-        auto comma = line.find(',');
-        std::string value = comma == std::string::npos ? line : line.substr(comma + 1);
-        auto has = [&](const char* key) { return line.find(key) != std::string::npos; };
-        auto number = [&] { return round_to_i32(number_of(value)); };
-
-        for (const auto& k : before_dog) {
-            if (!has(k.name)) continue;
-            if (k.target) *k.target = number();
-            else if (std::strcmp(k.name, "FOREGROUNDWINMSG") == 0) s_.winmsg_fore = uint32_t(number());
-            else s_.winmsg_back = uint32_t(number());
-        }
-        if (has("WATCHDOG")) {
-            int32_t v = number();
-            if (v > 0) {
-                s_.dog_limit = v;
-                s_.dog_countdown = v;
-            } else {
-                s_.dog_disabled = 1;
-            }
-        }
-        if (has("FIRSTFILE")) {
-            s_.file_stack[size_t(s_.file_stack.size() - 1)] = value;
-            s_.started_names[1] = value;
-        }
-        if (has("FONTNAME")) s_.font_name = value;
-        if (has("FONTSIZE")) s_.font_size = number();
-        if (has("UNATTENDED")) s_.unattended = number();
-        if (has("DEBUGOUTPUT")) s_.debug_output = number();
-        if (has("LOGTIME")) s_.log_time = number();
-        if (has("LOGMAXKB")) {
-            // Outside its range the value changes nothing.
-            const int32_t kb = number();
-            if (kb >= 1 && kb <= kLogMaxKBLimit) s_.log_max_kb = kb;
-        }
+    s_.config = parse_config(text);
+    const Config& c = s_.config;
+    if (c.dog_limit) {
+        s_.dog_limit = *c.dog_limit;
+        s_.dog_countdown = *c.dog_limit;
+    }
+    if (c.dog_disabled) s_.dog_disabled = 1;
+    if (c.first_file) {
+        s_.file_stack.back() = *c.first_file;
+        s_.started_names[1] = *c.first_file;
     }
 }
 
@@ -256,10 +197,10 @@ void Library::report_out_of_memory(std::string_view export_name, int32_t master)
 
 WindowLook Library::dialog_look() const {
     WindowLook look;
-    look.left = s_.att_left;
-    look.top = s_.att_top;
-    look.font_name = s_.font_name;
-    look.font_size = s_.font_size & 0xFF;
+    look.left = s_.config.att_left;
+    look.top = s_.config.att_top;
+    look.font_name = s_.config.font_name;
+    look.font_size = s_.config.font_size & 0xFF;
     return look;
 }
 

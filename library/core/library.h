@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "arrays/string_array.h"
+#include "core/config.h"
 #include "core/log_file.h"
 #include "core/ui.h"
 #include "core/variant.h"
@@ -96,10 +97,6 @@ private:
     int32_t capacity_ = 10;
 };
 
-// Forms of the log file's time stamp: "HH:MM:SS.mmm " and "YYYY-MM-DD HH:MM:SS.mmm ".
-constexpr int32_t kLogTimeOnly = 1, kLogTimeWithDate = 2;
-// Largest size limit of the log file, in KB.
-constexpr int32_t kLogMaxKBLimit = 2000000;
 std::string time_stamp(const LogFile::Time& t, int32_t form);
 
 // Column headers of the flow-table text rows.
@@ -112,36 +109,22 @@ constexpr uint16_t column_bit(int32_t column) { return uint16_t(1u << column); }
 
 struct LibraryState {
     int32_t initialised = 0;
-    std::string font_name = "MS Sans Serif";
-    int32_t font_size = 8;
+    Config config;
     int32_t window_switch = 1, file_switch = 0, wait_switch = 0, insert_switch = 1;
 
     int32_t winmsg_handle = 0, winmsg_created = 0;
     WinMsgText winmsg_text;
-    int32_t winmsg_left = 20, winmsg_top = 20, winmsg_width = 530, winmsg_height = 450;
-    uint32_t winmsg_fore = 255, winmsg_back = 0;
     int32_t line_width = 106;
     int32_t winmsg_line_limit = 0;
 
     int32_t attention_handle = 0, insert_handle = 0;
     // The insert value text: what the Insert window shows for editing and what it leaves.
     std::string insert_text;
-    int32_t att_left = 300, att_top = 230;
     int32_t flow_access_handle = 0;
     int32_t flow_table_request = 0;
     int32_t flow_access_state = 1;
 
-    int32_t vl_left = 75, vl_top = 160, vl_width = 590, vl_height = 230;
     int32_t vl_direction = 0;  // sort direction switch
-
-    // 1: no window waits for a person (configuration key Unattended).
-    int32_t unattended = 0;
-    // Configuration keys DebugOutput (1: every batch also to the debugger), LogTime (a time
-    // stamp before every line of the log file, kLogTimeOnly or kLogTimeWithDate) and LogMaxKB
-    // (the log file's size limit in KB, 0: none).
-    int32_t debug_output = 0;
-    int32_t log_time = 0;
-    int32_t log_max_kb = 0;
 
     int32_t master_counter = 0;
     int32_t dog_limit = 50, dog_countdown = 50, dog_disabled = 0;
@@ -172,6 +155,7 @@ public:
     explicit Library(Ui& ui);
 
     LibraryState& state() { return s_; }
+    const Config& config() const { return s_.config; }
     const LibraryState& state() const { return s_; }
     Ui& ui() { return ui_; }
     // The port the log file is written through (the C library's until one is given); it must
@@ -204,6 +188,7 @@ public:
     void startup_check() {
         if (!s_.initialised) first_call_init();
     }
+    // The configuration the text gives, in place of the one the library has.
     void apply_config_text(const std::string& text);
 
     // Registration and the row builder.
@@ -321,7 +306,7 @@ private:
                              const WindowLook& look) override;
 
     private:
-        bool unattended() const { return lib_.s_.unattended == 1; }
+        bool unattended() const { return lib_.s_.config.unattended == 1; }
         Library& lib_;
     };
 

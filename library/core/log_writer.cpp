@@ -137,8 +137,8 @@ int32_t Library::write_file(const std::vector<std::string>& lines) {
     };
 
     // One stamp for the whole batch, header included.
-    const std::string stamp = s_.log_time == kLogTimeOnly || s_.log_time == kLogTimeWithDate
-                                  ? time_stamp(log_file_->local_time(), s_.log_time)
+    const std::string stamp = s_.config.log_time == kLogTimeOnly || s_.config.log_time == kLogTimeWithDate
+                                  ? time_stamp(log_file_->local_time(), s_.config.log_time)
                                   : std::string();
     // Every byte of the batch's lines goes through here, stamped when stamps are asked for.
     auto each_text = [&](auto&& f) {
@@ -150,13 +150,13 @@ int32_t Library::write_file(const std::vector<std::string>& lines) {
     };
 
     bool create = !s_.started_flags[entry];
-    if (!create && s_.log_max_kb > 0) {
+    if (!create && s_.config.log_max_kb > 0) {
         // The file is renamed out of the way before the batch would take it past the limit; a
         // batch larger than the limit then goes whole into the new file.
         const auto length = log_file_->size(name);
         uint64_t batch = 0;
         each_text([&](std::string_view t) { batch += t.size(); });
-        if (length && *length > 0 && *length + batch > uint64_t(s_.log_max_kb) * 1024) {
+        if (length && *length > 0 && *length + batch > uint64_t(s_.config.log_max_kb) * 1024) {
             if (const auto failure = log_file_->rename(name, name + ".1")) report(*failure);  // goes on appending
             else create = true;
         }
@@ -205,7 +205,7 @@ int32_t Library::write_file(const std::vector<std::string>& lines) {
 }
 
 void Library::send_to_debugger(const std::vector<std::string>& lines) {
-    if (s_.debug_output != 1 || !log_file_->debugger_listens()) return;
+    if (s_.config.debug_output != 1 || !log_file_->debugger_listens()) return;
     Pieces pieces(kDebuggerPiece, [&](std::string_view piece) {
         // The debugger reads a text up to its first zero byte: one inside a line is shown as a
         // blank rather than ending the text there.

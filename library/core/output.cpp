@@ -73,10 +73,10 @@ int32_t Library::send_winmsg(std::string_view text, bool incremental, size_t dro
     u.dropped = incremental ? dropped : 0;
     u.appended = incremental ? appended : text.size();
     u.line_limit = s_.winmsg_line_limit;
-    u.fore = s_.winmsg_fore;
-    u.back = s_.winmsg_back;
-    u.look = WindowLook{s_.winmsg_left, s_.winmsg_top, s_.winmsg_width, s_.winmsg_height, s_.font_name,
-                        s_.font_size & 0xFF};
+    u.fore = s_.config.winmsg_fore;
+    u.back = s_.config.winmsg_back;
+    u.look = WindowLook{s_.config.winmsg_left, s_.config.winmsg_top, s_.config.winmsg_width, s_.config.winmsg_height, s_.config.font_name,
+                        s_.config.font_size & 0xFF};
     s_.winmsg_created = 1;
     int32_t h = ui_.show_window_message(u);
     if (h) s_.winmsg_handle = h;

@@ -190,14 +190,14 @@ TEST_F(LibraryTest, ConfigurationKeys) {
     EXPECT_EQ(s.dog_limit, 25);
     EXPECT_EQ(s.dog_countdown, 25);
     EXPECT_EQ(s.dog_disabled, 0);
-    EXPECT_EQ(s.font_size, 8);
-    EXPECT_EQ(s.font_name, " COURIER NEW");
+    EXPECT_EQ(lib.config().font_size, 8);
+    EXPECT_EQ(lib.config().font_name, " COURIER NEW");
     EXPECT_EQ(s.file_stack.back(), " LOG.TXT");
     EXPECT_EQ(s.started_names[1], " LOG.TXT");
-    EXPECT_EQ(s.winmsg_left, 0);
-    EXPECT_EQ(s.winmsg_width, 300);
-    EXPECT_EQ(s.winmsg_height, 300);
-    EXPECT_EQ(s.winmsg_fore, 0xFF00u);
+    EXPECT_EQ(lib.config().winmsg_left, 0);
+    EXPECT_EQ(lib.config().winmsg_width, 300);
+    EXPECT_EQ(lib.config().winmsg_height, 300);
+    EXPECT_EQ(lib.config().winmsg_fore, 0xFF00u);
     lib.apply_config_text("WatchDog, 0");
     EXPECT_EQ(lib.state().dog_disabled, 1);
 }
@@ -209,8 +209,8 @@ TEST_F(LibraryTest, ConfigurationFileIsReadAtStartUp) {
     ScriptedUi ui2;
     Library fresh(ui2);
     fresh.first_call_init();
-    EXPECT_EQ(fresh.state().winmsg_top, 77);
-    EXPECT_EQ(fresh.state().winmsg_back, 16777215u);
+    EXPECT_EQ(fresh.config().winmsg_top, 77);
+    EXPECT_EQ(fresh.config().winmsg_back, 16777215u);
     // Many lines of noise: still read, no crash.
     {
         std::ofstream f("Quorvale.Cfg", std::ios::binary);
@@ -219,7 +219,7 @@ TEST_F(LibraryTest, ConfigurationFileIsReadAtStartUp) {
     }
     Library big(ui2);
     big.first_call_init();
-    EXPECT_EQ(big.state().winmsg_height, 123);
+    EXPECT_EQ(big.config().winmsg_height, 123);
 }
 
 TEST_F(LibraryTest, WindowMessageKeepsTheLast990LineEnds) {
