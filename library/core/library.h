@@ -13,6 +13,7 @@
 
 #include "arrays/string_array.h"
 #include "core/config.h"
+#include "core/flow_table.h"
 #include "core/log_file.h"
 #include "core/ui.h"
 #include "core/variant.h"
@@ -20,92 +21,7 @@
 
 namespace qv {
 
-struct FlowRecord {
-    int32_t sequence = 0;
-    int32_t count = 0;
-    int32_t dog_countdown = 0;
-    int32_t dog_limit = 0;
-    uint32_t state = 0;
-    int32_t status = 0;
-    uint32_t attention = 0;
-    std::array<char, 8> op{};  // zero bytes until first written
-    uint32_t row_options = 0;
-};
-
-// Rows that never move once made, so that a reference to one stays valid while a window's
-// loop lets the client register new labels; reached by index with a shift and a mask.
-template <class T>
-class StableRows {
-public:
-    size_t size() const { return size_; }
-    T& operator[](size_t i) { return chunks_[i >> kChunkBits][i & kChunkMask]; }
-    const T& operator[](size_t i) const { return chunks_[i >> kChunkBits][i & kChunkMask]; }
-    T& push_back(T value) {
-        if ((size_ & kChunkMask) == 0) chunks_.push_back(std::make_unique<T[]>(size_t(1) << kChunkBits));
-        T& slot = (*this)[size_];
-        slot = std::move(value);
-        ++size_;
-        return slot;
-    }
-
-private:
-    static constexpr size_t kChunkBits = 9;
-    static constexpr size_t kChunkMask = (size_t(1) << kChunkBits) - 1;
-    std::vector<std::unique_ptr<T[]>> chunks_;
-    size_t size_ = 0;
-};
-
-// Labels and flow records with rows 0..count; row 0 belongs to the direct output calls.
-// Lookup is by an index beside the ordered rows; registration order and first-match
-// semantics are kept because labels are unique.
-class FlowTable {
-public:
-    FlowTable();
-    int32_t count() const { return int32_t(labels_.size()) - 1; }
-    int32_t capacity() const { return capacity_; }
-    const std::string& label(int32_t i) const { return labels_[size_t(i)]; }
-    FlowRecord& record(int32_t i) { return records_[size_t(i)]; }
-    const FlowRecord& record(int32_t i) const { return records_[size_t(i)]; }
-    // The hash the index files a label under.
-    static uint64_t hash(std::string_view key);
-    // Ask for the index entry of that hash early: a large table is mostly out of the cache.
-    void prefetch(uint64_t hash) const;
-    // Ask for a row's record and label early, before reading rows out of order; then, once
-    // the label is near, for its text.
-    void prefetch_row(int32_t i) const;
-    void prefetch_label_text(int32_t i) const;
-    // Row of the label (case-sensitive), 0 when none.
-    int32_t find(std::string_view key) const { return find(key, hash(key)); }
-    int32_t find(std::string_view key, uint64_t hash) const;
-    // Append a new row and return its index.
-    int32_t append(std::string_view key) { return append(key, hash(key)); }
-    int32_t append(std::string_view key, uint64_t hash);
-
-private:
-    // Open addressing with linear probing over 2^bits_ slots of 32 bits: the row (0: free) in
-    // the low bits_ bits (rows are always fewer than slots) and as much of the label's hash as
-    // fits above them, so that a probe compares a label only when those agree. 100,000 labels
-    // take 512 KB, which mostly stays in the cache from one call to the next.
-    uint32_t tag_of(uint64_t hash) const { return uint32_t(hash >> 32) & ~row_mask_; }
-    void file(uint64_t hash, int32_t row);
-    void grow_index();
-    StableRows<std::string> labels_;
-    StableRows<FlowRecord> records_;
-    std::vector<uint32_t> slots_;
-    unsigned bits_ = 4;
-    uint32_t row_mask_ = 15;
-    int32_t capacity_ = 10;
-};
-
 std::string time_stamp(const LogFile::Time& t, int32_t form);
-
-// Column headers of the flow-table text rows.
-extern const std::array<const char*, 13> kFlowHeaders;
-
-// The columns of a text row that the apply step takes back into the flow record (counter,
-// compare, window, attention, watchdog, file), and the bit of a column in a row's mask.
-inline constexpr std::array<int32_t, 6> kTakenColumns = {4, 5, 9, 10, 11, 12};
-constexpr uint16_t column_bit(int32_t column) { return uint16_t(1u << column); }
 
 struct LibraryState {
     int32_t initialised = 0;
@@ -156,6 +72,7 @@ public:
 
     LibraryState& state() { return s_; }
     const Config& config() const { return s_.config; }
+    const FlowTable& flow() const { return s_.flow; }
     const LibraryState& state() const { return s_; }
     Ui& ui() { return ui_; }
     // The port the log file is written through (the C library's until one is given); it must
@@ -191,15 +108,8 @@ public:
     // The configuration the text gives, in place of the one the library has.
     void apply_config_text(const std::string& text);
 
-    // Registration and the row builder.
+    // Registration.
     void register_call(std::string& options, std::string_view label);
-    void build_rows(StringArray& table) const;
-    // Row i of the flow table into row `at` of the table, columns first_column..12.
-    void build_row(int32_t i, StringArray& table, int32_t at, int32_t first_column) const;
-    // Column 1 of a row: the sequence number right-aligned in kSequenceWidth columns.
-    static constexpr int kSequenceWidth = 9;
-    static std::string sequence_text(const FlowRecord& r);
-    std::string status_text(int32_t code) const;
 
     // An empty list for a debug call's lines, and its return when the call is done, with the
     // strings of its lines: most calls then reuse the last call's list and line buffers instead
@@ -247,10 +157,6 @@ public:
     int32_t gettabflow(StringArray& table, int32_t& mode);
     int32_t settabflow(StringArray& table);
     int32_t pulluptabflow();
-    // The apply step: rows 1..last_row of the table back into the flow records, each row only
-    // in the columns whose bits (column_bit) its entry of `taken` holds; every other value of
-    // the record stays as the live table has it.
-    void apply_rows(StringArray& table, int32_t last_row, const std::vector<uint16_t>& taken);
     void flow_table_window(const std::string& tag);
     int32_t windo_attention(const std::string& text, const std::string& title);
     int32_t windo_flow_access();

@@ -153,14 +153,14 @@ TEST_F(LibraryTest, SwitchesAreCopiedIntoRowsAtRegistration) {
     EXPECT_EQ(row(1).attention & 0x110001, 0x10000u);
     EXPECT_EQ(row(1).state & 1, 1u);
     OwnedStringArray t(1, 1, 0, 12);
-    lib.build_rows(t);
+    build_flow_rows(lib.flow(), t);
     EXPECT_EQ(t.get(1, 6), "EN  :FY  :SN>Yes  :WY>Yes");
 }
 
 TEST_F(LibraryTest, RowBuilderColumns) {
     debugl("+s-w+i-f", "Row", "");
     OwnedStringArray t(1, 1, 0, 12);
-    lib.build_rows(t);
+    build_flow_rows(lib.flow(), t);
     EXPECT_EQ(t.get(1, 0), "   1");
     EXPECT_EQ(t.get(1, 1), "        1");
     EXPECT_EQ(t.get(1, 2), "Row");
@@ -171,9 +171,9 @@ TEST_F(LibraryTest, RowBuilderColumns) {
     EXPECT_EQ(t.get(1, 7), "+S -W +I -F");
     EXPECT_EQ(t.get(1, 8), "");
     EXPECT_EQ(t.get(1, 11), "Disabled");
-    EXPECT_EQ(lib.status_text(0), "");
-    EXPECT_EQ(lib.status_text(41), "AB(err)");
-    EXPECT_EQ(lib.status_text(71), "C(cmp.)");
+    EXPECT_EQ(status_name(0), "");
+    EXPECT_EQ(status_name(41), "AB(err)");
+    EXPECT_EQ(status_name(71), "C(cmp.)");
 }
 
 TEST_F(LibraryTest, ConfigurationKeys) {
