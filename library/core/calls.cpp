@@ -67,34 +67,16 @@ int32_t Library::debugdy(const VariantValue& value) {
     return result;
 }
 
-void Library::grow_file_capacity() {
-    // The stack and the started-file list share one capacity; the vectors grow as needed.
-    s_.file_capacity += 10;
-}
-
 std::string Library::debugfb(const std::string& name) {
     startup_check();
     count_switch_export();
-    if (!remove_blanks(name).empty() && name != s_.file_stack.back()) {
-        if (int32_t(s_.file_stack.size()) - 1 == s_.file_capacity) grow_file_capacity();
-        s_.file_stack.push_back(name);
-        bool known = false;
-        for (size_t i = 1; i < s_.started_names.size(); ++i)
-            if (s_.started_names[i] == name) known = true;
-        if (!known) {
-            if (int32_t(s_.started_names.size()) - 1 == s_.file_capacity) grow_file_capacity();
-            s_.started_names.push_back(name);
-            s_.started_flags.push_back(0);
-        }
-    }
-    return s_.file_stack.back();
+    return s_.log_files.push(name);
 }
 
 std::string Library::debugft() {
     startup_check();
     count_switch_export();
-    if (s_.file_stack.size() > 2) s_.file_stack.pop_back();
-    return s_.file_stack.back();
+    return s_.log_files.pop();
 }
 
 int32_t Library::flowaccessy() {

@@ -13,19 +13,11 @@ namespace qv {
 
 // ---- state and configuration ------------------------------------------------------------
 
-Library::Library(Ui& ui) : ui_(ui) {
-    s_.file_stack.assign(2, std::string());
-    s_.started_names.assign(2, std::string());
-    s_.started_flags.assign(2, 0);
-}
+Library::Library(Ui& ui) : ui_(ui) {}
 
 void Library::first_call_init(const std::string& config_path) {
     s_ = LibraryState{};
     s_.initialised = 1;
-    s_.file_capacity = 10;
-    s_.file_stack = {std::string(), kFirstLogName};
-    s_.started_names = {std::string(), kFirstLogName};
-    s_.started_flags = {0, 0};
     winmsg_in_sync_ = false;
     winmsg_pending_ = winmsg_foreign_pending_ = false;
 
@@ -47,10 +39,7 @@ void Library::apply_config_text(const std::string& text) {
         s_.dog_countdown = *c.dog_limit;
     }
     if (c.dog_disabled) s_.dog_disabled = 1;
-    if (c.first_file) {
-        s_.file_stack.back() = *c.first_file;
-        s_.started_names[1] = *c.first_file;
-    }
+    if (c.first_file) s_.log_files.name_first(*c.first_file);
 }
 
 void Library::report_out_of_memory(std::string_view export_name, int32_t master) {

@@ -15,13 +15,12 @@
 #include "core/config.h"
 #include "core/flow_table.h"
 #include "core/log_file.h"
+#include "core/log_files.h"
 #include "core/ui.h"
 #include "core/variant.h"
 #include "core/winmsg_text.h"
 
 namespace qv {
-
-std::string time_stamp(const LogFile::Time& t, int32_t form);
 
 struct LibraryState {
     int32_t initialised = 0;
@@ -45,11 +44,7 @@ struct LibraryState {
     int32_t master_counter = 0;
     int32_t dog_limit = 50, dog_countdown = 50, dog_disabled = 0;
 
-    // Log-file stack (index 0 unused) and started-file list; one shared capacity.
-    int32_t file_capacity = 10;
-    std::vector<std::string> file_stack;  // entries 1..top
-    std::vector<std::string> started_names;  // entries 1..count
-    std::vector<int32_t> started_flags;
+    LogFiles log_files;
 
     FlowTable flow;
     int32_t current = 0;
@@ -73,6 +68,7 @@ public:
     LibraryState& state() { return s_; }
     const Config& config() const { return s_.config; }
     const FlowTable& flow() const { return s_.flow; }
+    const LogFiles& log_files() const { return s_.log_files; }
     const LibraryState& state() const { return s_; }
     Ui& ui() { return ui_; }
     // The port the log file is written through (the C library's until one is given); it must
@@ -134,9 +130,6 @@ public:
 
     // Output.
     int32_t output(const std::vector<std::string>& lines);
-    int32_t write_file(const std::vector<std::string>& lines);
-    // With the key DebugOutput: the batch's lines to the debugger, in pieces cut at line ends.
-    void send_to_debugger(const std::vector<std::string>& lines);
     int32_t window_message(const std::string& text);  // WINDOMESSAGE
     void see_message_box(const std::string& text, const std::string& title);
 
@@ -235,7 +228,8 @@ private:
     void count_switch_export();
     int32_t direct_output(const std::vector<std::string>& lines, uint32_t attention, uint32_t state);
     int32_t set_switch(int32_t& sw, int32_t value);
-    void grow_file_capacity();
+    // The batch to the log file on top, when the row of the call wants it there.
+    int32_t write_file(const std::vector<std::string>& lines);
     LibraryState s_;
     Ui& ui_;
     StdioLogFile stdio_log_file_;

@@ -1,4 +1,4 @@
-// The output routine: the Window Message text with its limits, and the log-file writer.
+// The output routine: the Window Message text with its limits, the log file and the debugger.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +21,14 @@ bool window_wanted(uint32_t a) {
     return first_rule(a, kRules, false);
 }
 
+// User setting, error, option, then the switch.
+bool file_wanted(uint32_t st) {
+    static constexpr BitRule kRules[] = {{st::kUserFileOn, true, true}, {st::kUserFileOff, false, false},
+                                         {st::kError, false, true},      {st::kOptFileOn, true, true},
+                                         {st::kOptFileOff, false, false}, {st::kFileSwitch, false, true}};
+    return first_rule(st, kRules, false);
+}
+
 }  // namespace
 
 int32_t Library::output(const std::vector<std::string>& lines) {
@@ -35,9 +43,15 @@ int32_t Library::output(const std::vector<std::string>& lines) {
         update_window_message(false);
         result = s_.winmsg_handle;
     }
-    send_to_debugger(lines);
+    if (s_.config.debug_output == 1) send_to_debugger(lines, *log_file_);
     write_file(lines);
     return result;
+}
+
+int32_t Library::write_file(const std::vector<std::string>& lines) {
+    if (!file_wanted(s_.flow.record(s_.current).state)) return 0;
+    return s_.log_files.write(lines, {s_.master_counter, s_.config.log_time, s_.config.log_max_kb}, *log_file_,
+                              [this](const std::string& text, const std::string& title) { see_message_box(text, title); });
 }
 
 void Library::update_window_message(bool urgent) {

@@ -192,8 +192,8 @@ TEST_F(LibraryTest, ConfigurationKeys) {
     EXPECT_EQ(s.dog_disabled, 0);
     EXPECT_EQ(lib.config().font_size, 8);
     EXPECT_EQ(lib.config().font_name, " COURIER NEW");
-    EXPECT_EQ(s.file_stack.back(), " LOG.TXT");
-    EXPECT_EQ(s.started_names[1], " LOG.TXT");
+    EXPECT_EQ(lib.log_files().top(), " LOG.TXT");
+    EXPECT_EQ(lib.log_files().first_known(), " LOG.TXT");
     EXPECT_EQ(lib.config().winmsg_left, 0);
     EXPECT_EQ(lib.config().winmsg_width, 300);
     EXPECT_EQ(lib.config().winmsg_height, 300);
@@ -324,7 +324,7 @@ TEST_F(LibraryTest, UnwritableLogFileIsReportedAndNotMarkedStarted) {
                                          "\r\nType error:",
                                      0),
               0u);
-    EXPECT_EQ(lib.state().started_flags.back(), 0);
+    EXPECT_FALSE(lib.log_files().started((dir_ / "no_such_dir" / "log.txt").string()));
     EXPECT_EQ(debugl("-W", "A", "m"), 2);
 }
 
@@ -372,7 +372,7 @@ TEST_F(LibraryTest, LogFileStack) {
     EXPECT_NE(log.find("one"), std::string::npos);
     EXPECT_NE(log.find("two"), std::string::npos);
     for (int i = 0; i < 25; ++i) lib.debugfb("f" + std::to_string(i));
-    EXPECT_GE(lib.state().file_capacity, 26);
+    EXPECT_GE(lib.log_files().capacity(), 26);
     EXPECT_EQ(lib.debugft(), "f23");
 }
 

@@ -60,8 +60,8 @@ std::vector<std::string> settings(const Library& lib) {
                       int64_t(s.dog_limit), int64_t(s.dog_countdown), int64_t(s.dog_disabled), int64_t(c.font_size),
                       int64_t(c.unattended)})
         v.push_back(std::to_string(n));
-    v.push_back(upper_ascii(s.file_stack.back()));
-    v.push_back(upper_ascii(s.started_names.at(1)));
+    v.push_back(upper_ascii(lib.log_files().top()));
+    v.push_back(upper_ascii(lib.log_files().first_known()));
     v.push_back(upper_ascii(c.font_name));
     return v;
 }
