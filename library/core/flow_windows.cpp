@@ -194,8 +194,8 @@ int32_t Library::debug_virtlist_sort(int32_t column) {
     startup_check();
     // The data may have more columns than headers, and with no list open there is nothing to
     // reorder: the sort still runs on what there is and flips the direction switch.
-    if (active_list_) {
-        active_list_->sort(column);
+    if (VirtualList* open = gate_.active_list()) {
+        open->sort(column);
     } else {
         s_.vl_direction = s_.vl_direction == 0 ? -1 : 0;
     }
@@ -208,7 +208,7 @@ int32_t Library::windo_virtlist_ctrl(const std::string& caption, const StringArr
     for (int32_t c = 0; c <= last_col && c <= heads.ubound(1); ++c) headers.push_back(heads.get(c).substr(0, 69));
     WindowLook look{s_.config.vl_left, s_.config.vl_top, s_.config.vl_width, s_.config.vl_height, s_.config.font_name, s_.config.font_size & 0xFF};
     VirtualList empty(s_.vl_direction);
-    VirtualList& model = active_list_ ? *active_list_ : empty;
+    VirtualList& model = gate_.active_list() ? *gate_.active_list() : empty;
     int32_t r = gate_.virtual_list(model, caption + std::string(20, ' ') + "Esc=End", headers, look);
     if (r == 0) gate_.message_box("Error to create Dialog", "Function DebugVirtListCtrl");
     return r;

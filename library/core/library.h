@@ -18,6 +18,7 @@
 #include "core/log_files.h"
 #include "core/ui.h"
 #include "core/variant.h"
+#include "core/window_gate.h"
 #include "core/winmsg_text.h"
 
 namespace qv {
@@ -181,38 +182,9 @@ public:
     void on_window_message_due() override { update_window_message(true); }
 
 private:
-    // Every window request of the core passes here on its way to the real port. It remembers
-    // the virtual list that is open and, in an unattended run, answers at once every window
-    // that would wait for a person, leaving a line for the review instead.
-    class WindowGate final : public Ui {
-    public:
-        explicit WindowGate(Library& lib) : lib_(lib) {}
-        int32_t show_window_message(const WindowMessageUpdate& u) override { return lib_.ui_.show_window_message(u); }
-        bool window_message_now(bool urgent) override { return lib_.ui_.window_message_now(urgent); }
-        void message_box(const std::string& text, const std::string& caption) override;
-        int32_t attention(const std::string& text, const std::string& title, const WindowLook& look,
-                          int32_t& handle) override;
-        int32_t insert(const std::string& text, const std::string& title, const WindowLook& look,
-                       std::string& value, int32_t& handle) override;
-        int32_t open_flow_access(const WindowLook& l) override { return lib_.ui_.open_flow_access(l); }
-        void destroy_flow_access(int32_t h) override { lib_.ui_.destroy_flow_access(h); }
-        std::string input_box(const std::string& t, const std::string& p, const std::string& d) override {
-            return lib_.ui_.input_box(t, p, d);
-        }
-        void focus_first_window() override { lib_.ui_.focus_first_window(); }
-        long double init_common_controls(int32_t f) override { return lib_.ui_.init_common_controls(f); }
-        int32_t virtual_list(VirtualList& model, const std::string& caption, const std::vector<std::string>& headers,
-                             const WindowLook& look) override;
-
-    private:
-        bool unattended() const { return lib_.s_.config.unattended == 1; }
-        Library& lib_;
-    };
-
-    // The review line of a window answered in an unattended run: to the Window Message and
-    // the log file whatever the switches say, without counting as a call.
-    void review_line(std::string_view window, const std::string& title, const std::string& text,
-                     std::string_view answer);
+    // A review line of the window gate: to the Window Message and the log file whatever the
+    // switches say, without counting as a call.
+    void review(const std::string& line);
 
     // The flow-table key of a label: the label itself, or its TRADHEX form (kept in
     // `converted`) when it holds control characters.
@@ -252,9 +224,8 @@ private:
     }();
     bool attention_guard_ = false;
     bool insert_guard_ = false;
-    bool reviewing_ = false;
-    VirtualList* active_list_ = nullptr;
-    WindowGate gate_{*this};
+    // Every window request of the core passes here on its way to the real port.
+    WindowGate gate_{ui_, s_.config, [this](const std::string& line) { review(line); }};
 };
 
 }  // namespace qv

@@ -97,6 +97,30 @@ int32_t Library::send_winmsg(std::string_view text, bool incremental, size_t dro
     return h;
 }
 
+void Library::review(const std::string& line) {
+    // The direct-output row carries the switches of this one batch; the call's row and the
+    // counters stay as they were, so an unattended log differs from an attended one only by
+    // these lines.
+    // Put back on every path: an output that throws must not leave its switches behind.
+    struct Restore {
+        Library& lib;
+        FlowRecord& r0;
+        const uint32_t attention, state;
+        const int32_t current;
+        ~Restore() {
+            lib.s_.current = current;
+            r0.attention = attention;
+            r0.state = state;
+        }
+    };
+    FlowRecord& r0 = s_.flow.record(0);
+    const Restore restore{*this, r0, r0.attention, r0.state, s_.current};
+    r0.attention = att::kWindowSwitch;
+    r0.state = st::kFileSwitch;
+    s_.current = 0;
+    output({line});
+}
+
 void Library::see_message_box(const std::string& text, const std::string& title) {
     gate_.message_box(text, title.empty() ? std::string("PowerBASIC") : title);
 }
