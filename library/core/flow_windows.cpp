@@ -1,12 +1,11 @@
 // Flow-table exports, the Flow Table, Attention, Insert and Flow Access
-// windows, and the post-call and insert decisions with the watchdogs they share.
+// windows, and the wiring of the post-call and insert decisions to those windows.
 #include <algorithm>
 #include <numeric>
 #include <utility>
 #include <vector>
 
 #include "arrays/virtual_list.h"
-#include "core/decision.h"
 #include "core/flow_bits.h"
 #include "core/library.h"
 #include "core/message.h"
@@ -287,23 +286,6 @@ void Library::on_flow_access_destroyed() { s_.flow_access_handle = 0; }
 
 // ---- post-call and insert decisions ------------------------------------------------------
 
-bool Library::attention_stop(uint32_t a) {
-    // User setting, argument error, option, the export's request, then the wait switch.
-    static constexpr BitRule kRules[] = {{att::kUserStopOn, true, true}, {att::kUserStopOff, false, false},
-                                         {att::kErrorStop, false, true}, {att::kOptWaitOn, true, true},
-                                         {att::kOptWaitOff, false, false}, {att::kAsksStop, false, true},
-                                         {att::kWaitSwitch, false, true}};
-    return first_rule(a, kRules, false);
-}
-
-bool Library::insert_wanted(uint32_t a) {
-    // User setting, then the option, then the insert switch.
-    static constexpr BitRule kRules[] = {{att::kUserStopOn, true, true}, {att::kUserStopOff, false, false},
-                                         {att::kOptInsertOn, true, true}, {att::kOptInsertOff, false, false},
-                                         {att::kInsertSwitch, false, true}};
-    return first_rule(a, kRules, false);
-}
-
 void Library::open_requested_windows() {
     if (s_.flow_access_state == 1) {
         windo_flow_access();
@@ -317,22 +299,8 @@ void Library::open_requested_windows() {
 }
 
 void Library::watchdog_step(int32_t row, bool window_opened) {
-    if (window_opened) {
-        s_.dog_countdown = s_.dog_limit;
-    } else {
-        count_down(s_.dog_countdown);
-        count_down(s_.flow.record(row).dog_countdown);
-    }
-    // The row is read again: the window may have changed its settings.
-    FlowRecord& r = s_.flow.record(row);
-    if (r.dog_countdown == 0 && (r.attention & att::kDogArmed)) {
-        flow_table_window("Specific WatchDog");
-        s_.flow.record(row).dog_countdown = s_.flow.record(row).dog_limit;
-    }
-    if (s_.dog_countdown == 0) {
-        if (!s_.dog_disabled) flow_table_window("Master WatchDog");
-        s_.dog_countdown = s_.dog_limit;
-    }
+    qv::watchdog_step(s_.flow, row, MasterDog{s_.dog_limit, s_.dog_countdown, s_.dog_disabled}, window_opened,
+                      [this](const std::string& tag) { flow_table_window(tag); });
 }
 
 int32_t Library::post_call(const StopText& t) {

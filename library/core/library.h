@@ -16,6 +16,7 @@
 #include "core/flow_table.h"
 #include "core/log_file.h"
 #include "core/log_files.h"
+#include "core/stop_policy.h"
 #include "core/ui.h"
 #include "core/variant.h"
 #include "core/window_gate.h"
@@ -49,17 +50,6 @@ struct LibraryState {
 
     FlowTable flow;
     int32_t current = 0;
-};
-
-// The text and title of the window that may stop a call (Attention or Insert window). The
-// text may come in two pieces, joined only when the window opens: most calls never stop.
-struct StopText {
-    std::string_view head, tail, title;
-    std::string text() const {
-        std::string t;
-        t.reserve(head.size() + tail.size());
-        return t.append(head).append(tail);
-    }
 };
 
 class Library : public UiEvents {
@@ -189,8 +179,6 @@ private:
     // The flow-table key of a label: the label itself, or its TRADHEX form (kept in
     // `converted`) when it holds control characters.
     static std::string_view registration_key(std::string_view label, std::string& converted);
-    static bool attention_stop(uint32_t attention);
-    static bool insert_wanted(uint32_t attention);
     // What both decisions do first: the Flow Access window when it is asked for, and the
     // Flow Table window that it requested.
     void open_requested_windows();
