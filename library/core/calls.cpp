@@ -8,12 +8,11 @@ namespace qv {
 int32_t Library::direct_output(const std::vector<std::string>& lines, uint32_t attention, uint32_t state) {
     startup_check();
     count_up(s_.master_counter);
-    const int32_t saved = s_.current;
-    s_.current = 0;
+    // Direct output has no label: it works on row 0, whose switches are those of this batch.
+    s_.last_row = 0;
     s_.flow.record(0).attention = attention;
     s_.flow.record(0).state = state;
-    output(lines);
-    s_.current = saved;
+    output(0, lines);
     return s_.winmsg_handle;
 }
 

@@ -112,8 +112,7 @@ int32_t Library::settabflow(StringArray& table) {
     std::string converted;
     const int32_t known = s_.flow.count() == 0 ? 0 : s_.flow.find(registration_key(label, converted));
     const int32_t count_before = known ? s_.flow.record(known).count : 0;
-    register_call(opts, label);
-    const int32_t cur = s_.current;
+    const int32_t cur = register_call(opts, label);
     s_.flow.record(cur).count = count_before;
     // Only what the client passes is applied; the rest of the row, and every other row, stays
     // as the live table has it.
@@ -303,8 +302,7 @@ void Library::watchdog_step(int32_t row, bool window_opened) {
                       [this](const std::string& tag) { flow_table_window(tag); });
 }
 
-int32_t Library::post_call(const StopText& t) {
-    const int32_t row = s_.current;
+int32_t Library::post_call(int32_t row, const StopText& t) {
     open_requested_windows();
     const bool stop = attention_stop(s_.flow.record(row).attention);
     const int32_t result = stop ? windo_attention(t.text(), std::string(t.title)) : 0;
@@ -312,8 +310,7 @@ int32_t Library::post_call(const StopText& t) {
     return result;
 }
 
-int32_t Library::insert_decision(const StopText& t) {
-    const int32_t row = s_.current;
+int32_t Library::insert_decision(int32_t row, const StopText& t) {
     open_requested_windows();
     const bool open = insert_wanted(s_.flow.record(row).attention);
     const int32_t result = open ? windo_insert(t.text(), std::string(t.title)) : 0;

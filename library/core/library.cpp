@@ -47,7 +47,8 @@ void Library::report_out_of_memory(std::string_view export_name, int32_t master)
     // take the client down.
     try {
         std::string text = "Not enough memory to finish " + std::string(export_name);
-        if (s_.master_counter != master && s_.current > 0) text += " for the label " + s_.flow.label(s_.current);
+        if (s_.master_counter != master && s_.last_row > 0)
+            text += " for the label " + s_.flow.label(s_.last_row);
         text += ": the call returns 0 and its output may be incomplete.";
         see_message_box(text, "Error_Memory");
     } catch (...) {
@@ -72,7 +73,7 @@ std::string_view Library::registration_key(std::string_view label, std::string& 
     return converted;
 }
 
-void Library::register_call(std::string& options, std::string_view label) {
+int32_t Library::register_call(std::string& options, std::string_view label) {
     std::string converted;
     const std::string_view key = registration_key(label, converted);
     const uint64_t hash = FlowTable::hash(key);
@@ -97,16 +98,14 @@ void Library::register_call(std::string& options, std::string_view label) {
         else if (options[i] == '-') minus |= letter_bit(options[i + 1]);
     }
 
-    s_.current = 0;
     int32_t row = s_.flow.count() == 0 ? 0 : s_.flow.find(key, hash);
     if (row) {
-        s_.current = row;
         count_up(s_.flow.record(row).count);
     } else {
         row = s_.flow.append(key, hash);
-        s_.current = row;
         s_.flow.record(row).count = 1;
     }
+    s_.last_row = row;
 
     FlowRecord& r = s_.flow.record(row);
     auto override_bits = [&](uint32_t& word, unsigned letter, uint32_t on, uint32_t off) {
@@ -135,6 +134,7 @@ void Library::register_call(std::string& options, std::string_view label) {
 
     count_up(s_.master_counter);
     r.sequence = s_.master_counter;
+    return row;
 }
 
 }  // namespace qv

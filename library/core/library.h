@@ -49,7 +49,8 @@ struct LibraryState {
     LogFiles log_files;
 
     FlowTable flow;
-    int32_t current = 0;
+    // The row of the latest call (0: direct output): the label an out-of-memory report names.
+    int32_t last_row = 0;
 };
 
 class Library : public UiEvents {
@@ -96,7 +97,8 @@ public:
     void apply_config_text(const std::string& text);
 
     // Registration.
-    void register_call(std::string& options, std::string_view label);
+    // Registers a call under the label and returns its row.
+    int32_t register_call(std::string& options, std::string_view label);
 
     // An empty list for a debug call's lines, and its return when the call is done, with the
     // strings of its lines: most calls then reuse the last call's list and line buffers instead
@@ -120,7 +122,8 @@ public:
     }
 
     // Output.
-    int32_t output(const std::vector<std::string>& lines);
+    // The batch of a call working on `row`, as the row's settings want it.
+    int32_t output(int32_t row, const std::vector<std::string>& lines);
     int32_t window_message(const std::string& text);  // WINDOMESSAGE
     void see_message_box(const std::string& text, const std::string& title);
 
@@ -147,13 +150,15 @@ public:
     // WINDOINSERT: shows the insert value text for editing and leaves the result in it; the
     // window's handle, 0 when it could not be created.
     int32_t windo_insert(const std::string& text, const std::string& title);
-    int32_t post_call(const StopText& stop);
-    int32_t post_call(const std::string& text, const std::string& title) { return post_call(StopText{text, {}, title}); }
+    int32_t post_call(int32_t row, const StopText& stop);
+    int32_t post_call(int32_t row, const std::string& text, const std::string& title) {
+        return post_call(row, StopText{text, {}, title});
+    }
     // The insert twin of the post-call decision: opens the Insert window where the post-call
     // decision would stop at the Attention window; WINDOINSERT's result, 0 without a window.
-    int32_t insert_decision(const StopText& stop);
-    int32_t insert_decision(const std::string& text, const std::string& title) {
-        return insert_decision(StopText{text, {}, title});
+    int32_t insert_decision(int32_t row, const StopText& stop);
+    int32_t insert_decision(int32_t row, const std::string& text, const std::string& title) {
+        return insert_decision(row, StopText{text, {}, title});
     }
 
     // Virtual list (the one currently open, if any, is what DEBUGVIRTLISTSORT sorts).
@@ -189,7 +194,7 @@ private:
     int32_t direct_output(const std::vector<std::string>& lines, uint32_t attention, uint32_t state);
     int32_t set_switch(int32_t& sw, int32_t value);
     // The batch to the log file on top, when the row of the call wants it there.
-    int32_t write_file(const std::vector<std::string>& lines);
+    int32_t write_file(int32_t row, const std::vector<std::string>& lines);
     LibraryState s_;
     Ui& ui_;
     StdioLogFile stdio_log_file_;

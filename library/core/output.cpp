@@ -31,8 +31,8 @@ bool file_wanted(uint32_t st) {
 
 }  // namespace
 
-int32_t Library::output(const std::vector<std::string>& lines) {
-    const FlowRecord& rec = s_.flow.record(s_.current);
+int32_t Library::output(int32_t row, const std::vector<std::string>& lines) {
+    const FlowRecord& rec = s_.flow.record(row);
     int32_t result = 0;
     if (window_wanted(rec.attention)) {
         s_.winmsg_line_limit = int32_t(WinMsgText::kMaxLineEnds);
@@ -44,12 +44,12 @@ int32_t Library::output(const std::vector<std::string>& lines) {
         result = s_.winmsg_handle;
     }
     if (s_.config.debug_output == 1) send_to_debugger(lines, *log_file_);
-    write_file(lines);
+    write_file(row, lines);
     return result;
 }
 
-int32_t Library::write_file(const std::vector<std::string>& lines) {
-    if (!file_wanted(s_.flow.record(s_.current).state)) return 0;
+int32_t Library::write_file(int32_t row, const std::vector<std::string>& lines) {
+    if (!file_wanted(s_.flow.record(row).state)) return 0;
     return s_.log_files.write(lines, {s_.master_counter, s_.config.log_time, s_.config.log_max_kb}, *log_file_,
                               [this](const std::string& text, const std::string& title) { see_message_box(text, title); });
 }
@@ -98,27 +98,24 @@ int32_t Library::send_winmsg(std::string_view text, bool incremental, size_t dro
 }
 
 void Library::review(const std::string& line) {
-    // The direct-output row carries the switches of this one batch; the call's row and the
-    // counters stay as they were, so an unattended log differs from an attended one only by
-    // these lines.
-    // Put back on every path: an output that throws must not leave its switches behind.
+    // Row 0, the direct-output row, carries the switches of this one batch; the call's row and
+    // the counters stay as they were, so an unattended log differs from an attended one only
+    // by these lines. Row 0's switches are those of a direct output that may be under way (a
+    // review inside its log write): they are put back on every path, also when the output
+    // throws.
     struct Restore {
-        Library& lib;
         FlowRecord& r0;
         const uint32_t attention, state;
-        const int32_t current;
         ~Restore() {
-            lib.s_.current = current;
             r0.attention = attention;
             r0.state = state;
         }
     };
     FlowRecord& r0 = s_.flow.record(0);
-    const Restore restore{*this, r0, r0.attention, r0.state, s_.current};
+    const Restore restore{r0, r0.attention, r0.state};
     r0.attention = att::kWindowSwitch;
     r0.state = st::kFileSwitch;
-    s_.current = 0;
-    output({line});
+    output(0, {line});
 }
 
 void Library::see_message_box(const std::string& text, const std::string& title) {
