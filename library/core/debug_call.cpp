@@ -9,7 +9,7 @@ namespace qv {
 
 DebugCall::DebugCall(Library& lib, std::string& options, const std::string& label, std::string_view error_label,
                      int32_t status)
-    : lib_(lib), status_(status), lines_(lib.take_line_list()) {
+    : lib_(lib), status_(status), lines_(lib.line_pool().take_list()) {
     lib_.startup_check();
     label_empty_ = label.find_first_not_of(' ') == std::string::npos;
     // The error label is kept by the call: exports may build it for the call alone.
@@ -18,7 +18,7 @@ DebugCall::DebugCall(Library& lib, std::string& options, const std::string& labe
     row_ = lib_.register_call(options, label_);
 }
 
-DebugCall::~DebugCall() { lib_.give_back_line_list(std::move(lines_)); }
+DebugCall::~DebugCall() { lib_.line_pool().give_back(std::move(lines_)); }
 
 std::string DebugCall::counters(std::string_view separator) {
     std::string out;
@@ -69,7 +69,7 @@ void DebugCall::add_wrapped(std::initializer_list<std::string_view> pieces) {
     size_t n = 0;
     for (std::string_view p : pieces) n += p.size();
     // One buffer for the line and its CR LF, most often one a finished call left.
-    std::string text = lib_.take_line_buffer();
+    std::string text = lib_.line_pool().take_buffer();
     text.assign(n + 2, '\r');
     char* out = text.data();
     for (std::string_view p : pieces) {

@@ -15,6 +15,7 @@
 #include "core/config.h"
 #include "core/flow_table.h"
 #include "core/log_file.h"
+#include "core/line_pool.h"
 #include "core/log_files.h"
 #include "core/stop_policy.h"
 #include "core/ui.h"
@@ -100,26 +101,8 @@ public:
     // Registers a call under the label and returns its row.
     int32_t register_call(std::string& options, std::string_view label);
 
-    // An empty list for a debug call's lines, and its return when the call is done, with the
-    // strings of its lines: most calls then reuse the last call's list and line buffers instead
-    // of allocating them (a long dump's are let go).
-    std::vector<std::string> take_line_list() { return std::exchange(spare_lines_, {}); }
-    std::string take_line_buffer() {
-        if (spare_buffers_.empty()) return {};
-        std::string s = std::move(spare_buffers_.back());
-        spare_buffers_.pop_back();
-        return s;
-    }
-    void give_back_line_list(std::vector<std::string>&& lines) {
-        for (auto& l : lines)
-            if (spare_buffers_.size() < kSpareBuffers && l.capacity() > std::string().capacity() &&
-                l.capacity() <= kSpareBufferMax) {
-                l.clear();
-                spare_buffers_.push_back(std::move(l));
-            }
-        lines.clear();
-        if (lines.capacity() <= 64 && lines.capacity() > spare_lines_.capacity()) spare_lines_ = std::move(lines);
-    }
+    // The lists and line buffers debug calls reuse.
+    LinePool& line_pool() { return line_pool_; }
 
     // Output.
     // The batch of a call working on `row`, as the row's settings want it.
@@ -208,13 +191,7 @@ private:
     bool winmsg_in_sync_ = false;   // the control holds the library's text of the last update
     bool winmsg_foreign_pending_ = false;
     std::string winmsg_foreign_;    // WINDOMESSAGE's text, until it is shown
-    static constexpr size_t kSpareBuffers = 8, kSpareBufferMax = 4096;
-    std::vector<std::string> spare_lines_;
-    std::vector<std::string> spare_buffers_ = [] {
-        std::vector<std::string> v;
-        v.reserve(kSpareBuffers);
-        return v;
-    }();
+    LinePool line_pool_;
     bool attention_guard_ = false;
     bool insert_guard_ = false;
     // Every window request of the core passes here on its way to the real port.
