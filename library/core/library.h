@@ -14,8 +14,8 @@
 #include "arrays/string_array.h"
 #include "core/config.h"
 #include "core/flow_table.h"
-#include "core/log_file.h"
 #include "core/line_pool.h"
+#include "core/log_file.h"
 #include "core/log_files.h"
 #include "core/stop_policy.h"
 #include "core/ui.h"
@@ -63,7 +63,6 @@ public:
     const FlowTable& flow() const { return s_.flow; }
     const LogFiles& log_files() const { return s_.log_files; }
     const LibraryState& state() const { return s_; }
-    Ui& ui() { return ui_; }
     // The port the log file is written through (the C library's until one is given); it must
     // outlive the library.
     void set_log_file(LogFile& f) { log_file_ = &f; }
@@ -85,9 +84,6 @@ public:
             return failure;
         }
     }
-    // `master` is the master counter before the call: the call's label is known once it
-    // registered.
-    void report_out_of_memory(std::string_view export_name, int32_t master);
 
     // Start-up.
     void first_call_init(const std::string& config_path = "Quorvale.Cfg");
@@ -127,22 +123,15 @@ public:
     int32_t gettabflow(StringArray& table, int32_t& mode);
     int32_t settabflow(StringArray& table);
     int32_t pulluptabflow();
-    void flow_table_window(const std::string& tag);
     int32_t windo_attention(const std::string& text, const std::string& title);
     int32_t windo_flow_access();
     // WINDOINSERT: shows the insert value text for editing and leaves the result in it; the
     // window's handle, 0 when it could not be created.
     int32_t windo_insert(const std::string& text, const std::string& title);
     int32_t post_call(int32_t row, const StopText& stop);
-    int32_t post_call(int32_t row, const std::string& text, const std::string& title) {
-        return post_call(row, StopText{text, {}, title});
-    }
     // The insert twin of the post-call decision: opens the Insert window where the post-call
     // decision would stop at the Attention window; WINDOINSERT's result, 0 without a window.
     int32_t insert_decision(int32_t row, const StopText& stop);
-    int32_t insert_decision(int32_t row, const std::string& text, const std::string& title) {
-        return insert_decision(row, StopText{text, {}, title});
-    }
 
     // Virtual list (the one currently open, if any, is what DEBUGVIRTLISTSORT sorts).
     int32_t debug_virtlist_sort(int32_t column);
@@ -160,6 +149,11 @@ public:
     void on_window_message_due() override { update_window_message(true); }
 
 private:
+    // `master` is the master counter before the call: the call's label is known once it
+    // registered.
+    void report_out_of_memory(std::string_view export_name, int32_t master);
+    // The Flow Table window, `tag` naming in its title what opened it.
+    void flow_table_window(const std::string& tag);
     // A review line of the window gate: to the Window Message and the log file whatever the
     // switches say, without counting as a call.
     void review(const std::string& line);

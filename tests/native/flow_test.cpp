@@ -27,7 +27,7 @@ TEST_F(LibraryTest, StopRulesInOrder) {
     for (const auto& c : cases) {
         lib.state().flow.record(1).attention = c.attention;
         size_t before = ui.attentions.size();
-        lib.post_call(1, "t", "T");
+        lib.post_call(1, StopText{"t", {}, "T"});
         EXPECT_EQ(ui.attentions.size() - before, c.stops ? 1u : 0u) << std::hex << c.attention;
     }
 }
