@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const qv::LibraryState& s = lib.state();
     QV_FUZZ_CHECK(s.dog_limit > 0);
     QV_FUZZ_CHECK(s.dog_countdown == s.dog_limit);
-    QV_FUZZ_CHECK(s.file_stack.size() == 2 && s.started_names.size() == 2);
+    QV_FUZZ_CHECK(lib.log_files().depth() == 1 && lib.log_files().known_count() == 1);
     const qv::WindowLook look = lib.dialog_look();
     QV_FUZZ_CHECK(look.font_size >= 0 && look.font_size <= 255);
     return 0;

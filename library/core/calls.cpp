@@ -8,12 +8,11 @@ namespace qv {
 int32_t Library::direct_output(const std::vector<std::string>& lines, uint32_t attention, uint32_t state) {
     startup_check();
     count_up(s_.master_counter);
-    const int32_t saved = s_.current;
-    s_.current = 0;
+    // Direct output has no label: it works on row 0, whose switches are those of this batch.
+    s_.last_row = 0;
     s_.flow.record(0).attention = attention;
     s_.flow.record(0).state = state;
-    output(lines);
-    s_.current = saved;
+    output(0, lines);
     return s_.winmsg_handle;
 }
 
@@ -67,34 +66,16 @@ int32_t Library::debugdy(const VariantValue& value) {
     return result;
 }
 
-void Library::grow_file_capacity() {
-    // The stack and the started-file list share one capacity; the vectors grow as needed.
-    s_.file_capacity += 10;
-}
-
 std::string Library::debugfb(const std::string& name) {
     startup_check();
     count_switch_export();
-    if (!remove_blanks(name).empty() && name != s_.file_stack.back()) {
-        if (int32_t(s_.file_stack.size()) - 1 == s_.file_capacity) grow_file_capacity();
-        s_.file_stack.push_back(name);
-        bool known = false;
-        for (size_t i = 1; i < s_.started_names.size(); ++i)
-            if (s_.started_names[i] == name) known = true;
-        if (!known) {
-            if (int32_t(s_.started_names.size()) - 1 == s_.file_capacity) grow_file_capacity();
-            s_.started_names.push_back(name);
-            s_.started_flags.push_back(0);
-        }
-    }
-    return s_.file_stack.back();
+    return s_.log_files.push(name);
 }
 
 std::string Library::debugft() {
     startup_check();
     count_switch_export();
-    if (s_.file_stack.size() > 2) s_.file_stack.pop_back();
-    return s_.file_stack.back();
+    return s_.log_files.pop();
 }
 
 int32_t Library::flowaccessy() {

@@ -9,17 +9,16 @@ namespace qv {
 
 DebugCall::DebugCall(Library& lib, std::string& options, const std::string& label, std::string_view error_label,
                      int32_t status)
-    : lib_(lib), status_(status), lines_(lib.take_line_list()) {
+    : lib_(lib), status_(status), lines_(lib.line_pool().take_list()) {
     lib_.startup_check();
     label_empty_ = label.find_first_not_of(' ') == std::string::npos;
     // The error label is kept by the call: exports may build it for the call alone.
     if (label_empty_) error_label_.assign(error_label);
     label_ = label_empty_ ? std::string_view(error_label_) : std::string_view(label);
-    lib_.register_call(options, label_);
-    row_ = lib_.state().current;
+    row_ = lib_.register_call(options, label_);
 }
 
-DebugCall::~DebugCall() { lib_.give_back_line_list(std::move(lines_)); }
+DebugCall::~DebugCall() { lib_.line_pool().give_back(std::move(lines_)); }
 
 std::string DebugCall::counters(std::string_view separator) {
     std::string out;
@@ -70,7 +69,7 @@ void DebugCall::add_wrapped(std::initializer_list<std::string_view> pieces) {
     size_t n = 0;
     for (std::string_view p : pieces) n += p.size();
     // One buffer for the line and its CR LF, most often one a finished call left.
-    std::string text = lib_.take_line_buffer();
+    std::string text = lib_.line_pool().take_buffer();
     text.assign(n + 2, '\r');
     char* out = text.data();
     for (std::string_view p : pieces) {
@@ -110,21 +109,16 @@ int32_t DebugCall::fail_label(std::string_view title, std::string_view line_end)
 }
 
 void DebugCall::send() {
-    // A window opened since the registration may have let the client trace meanwhile: the
-    // output follows our row's settings.
-    lib_.state().current = row_;
-    lib_.output(lines_);
+    // Our own row: a window opened since the registration may have let the client trace meanwhile.
+    lib_.output(row_, lines_);
 }
 
 int32_t DebugCall::decide() {
-    // A window of the output step may have let the client trace meanwhile: decide on our row.
-    lib_.state().current = row_;
-    return lib_.post_call(stop_text());
+    return lib_.post_call(row_, stop_text());
 }
 
 int32_t DebugCall::decide_insert() {
-    lib_.state().current = row_;
-    return lib_.insert_decision(stop_text());
+    return lib_.insert_decision(row_, stop_text());
 }
 
 StopText DebugCall::stop_text() const {

@@ -1,34 +1,19 @@
-// Flow-table exports, the apply step, the Flow Table, Attention, Insert and Flow Access
-// windows, and the post-call and insert decisions with the watchdogs they share.
+// Flow-table exports, the Flow Table, Attention, Insert and Flow Access
+// windows, and the wiring of the post-call and insert decisions to those windows.
 #include <algorithm>
 #include <numeric>
 #include <utility>
 #include <vector>
 
 #include "arrays/virtual_list.h"
-#include "core/decision.h"
 #include "core/flow_bits.h"
 #include "core/library.h"
 #include "core/message.h"
 #include "core/text_forms.h"
-#include "values/operator_parser.h"
 
 namespace qv {
 
 namespace {
-
-// Column 9, 10 and 12 texts: "ON", "OFF" or blank set the user bits `on` (both) / `off`.
-void apply_on_off(uint32_t& word, const std::string& text, uint32_t both, uint32_t off) {
-    const std::string u = upper(text);
-    if (u.find("ON") != std::string::npos) {
-        word |= both;
-    } else if (u.find("OFF") != std::string::npos) {
-        word &= ~(both & ~off);
-        word |= off;
-    } else if (remove_blanks(text).empty()) {
-        word &= ~both;
-    }
-}
 
 std::string cut_last(const std::string& s, size_t n) { return s.size() <= n ? s : s.substr(s.size() - n); }
 
@@ -40,48 +25,6 @@ bool blank_or_nul(const std::string& s) {
 }
 
 }  // namespace
-
-void Library::apply_rows(StringArray& table, int32_t last_row, const std::vector<uint16_t>& taken) {
-    for (int32_t i = 1; i <= last_row && i <= s_.flow.count(); ++i) {
-        const uint16_t mask = size_t(i) < taken.size() ? taken[size_t(i)] : 0;
-        if (mask == 0) continue;
-        FlowRecord& r = s_.flow.record(i);
-        if (mask & column_bit(4)) r.count = round_to_i32(number_of(table.get(i, 4)));
-        // Only an operator that the user or the client gave sets or clears the override: a row
-        // nobody touched keeps following its own Compare argument.
-        if ((mask & column_bit(5)) && (r.status == status::kC || r.status == status::kCompareOperator)) {
-            std::string op = table.get(i, 5);
-            int code = operator_parse(op);
-            table.set(i, 5, op);
-            if (code >= 1 && code <= 6) {
-                r.op.fill(' ');
-                for (size_t k = 0; k < op.size() && k < r.op.size(); ++k) r.op[k] = op[k];
-                r.row_options |= rowopt::kOperatorOverride;
-            } else if (upper(remove_blanks(op)) == "B") {
-                r.row_options &= ~rowopt::kOperatorOverride;
-                r.op.fill(' ');
-                r.op[0] = 'B';
-            }
-        }
-        if (mask & column_bit(9)) apply_on_off(r.attention, table.get(i, 9), att::kUserWindowOn, att::kUserWindowOff);
-        if (mask & column_bit(10)) apply_on_off(r.attention, table.get(i, 10), att::kUserStopOn, att::kUserStopOff);
-        if (mask & column_bit(11)) {
-            const std::string dog = remove_blanks(table.get(i, 11));
-            if (!dog.empty() && upper(dog.substr(0, 1)) == "D") {
-                r.attention &= ~att::kDogArmed;
-                r.dog_countdown = -1;
-            } else if (!dog.empty()) {
-                long double n = number_of(table.get(i, 11));
-                if (n > 0) {
-                    r.dog_limit = round_to_i32(n);
-                    r.dog_countdown = r.dog_limit;
-                    r.attention |= att::kDogArmed;
-                }
-            }
-        }
-        if (mask & column_bit(12)) apply_on_off(r.state, table.get(i, 12), st::kUserFileOn, st::kUserFileOff);
-    }
-}
 
 int32_t Library::gettabflow(StringArray& table, int32_t& mode) {
     if (!table.dimensioned() || table.ubound(2) != 12) {
@@ -135,14 +78,14 @@ int32_t Library::gettabflow(StringArray& table, int32_t& mode) {
         for (size_t k = 0; k < order.size(); ++k) {
             if (k + 2 * kAhead < order.size()) s_.flow.prefetch_row(order[k + 2 * kAhead]);
             if (k + kAhead < order.size()) s_.flow.prefetch_label_text(order[k + kAhead]);
-            build_row(order[k], table, int32_t(k + 1), 1);
+            build_flow_row(s_.flow, order[k], table, int32_t(k + 1), 1);
         }
         mode = -5;
         return rows;
     }
     for (int32_t i = 1; i <= rows; ++i) {
         if (upper(s_.flow.label(i)) == key) {
-            build_row(i, table, 1, 1);
+            build_flow_row(s_.flow, i, table, 1, 1);
             mode = -4;
             return i;
         }
@@ -169,8 +112,7 @@ int32_t Library::settabflow(StringArray& table) {
     std::string converted;
     const int32_t known = s_.flow.count() == 0 ? 0 : s_.flow.find(registration_key(label, converted));
     const int32_t count_before = known ? s_.flow.record(known).count : 0;
-    register_call(opts, label);
-    const int32_t cur = s_.current;
+    const int32_t cur = register_call(opts, label);
     s_.flow.record(cur).count = count_before;
     // Only what the client passes is applied; the rest of the row, and every other row, stays
     // as the live table has it.
@@ -180,13 +122,13 @@ int32_t Library::settabflow(StringArray& table) {
         std::string text = table.get(1, c);
         // A column counts as given when it holds more than blanks; an operator cell of NUL
         // bytes is the never-written operator field that GETTABFLOW handed out.
-        if (c == 5 ? blank_or_nul(text) : remove_blanks(text).empty()) continue;
-        if (c == 4 || c == 11) text = cut_last("        " + text, 9);
+        if (c == kColCompare ? blank_or_nul(text) : remove_blanks(text).empty()) continue;
+        if (c == kColCount || c == kColWatchDog) text = cut_last("        " + text, 9);
         given.set(cur, c, text);
         taken[size_t(cur)] |= column_bit(c);
-        if (c == 5) s_.flow.record(cur).status = status::kC;
+        if (c == kColCompare) s_.flow.record(cur).status = status::kC;
     }
-    apply_rows(given, cur, taken);
+    apply_flow_rows(s_.flow, given, cur, taken);
     return cur;
 }
 
@@ -199,12 +141,12 @@ void Library::flow_table_window(const std::string& tag) {
     const int32_t rows = s_.flow.count();
     // The rows as the window opens with them; the list writes its final rows into `table`.
     OwnedStringArray shown(1, rows, 0, 12);
-    build_rows(shown);
+    build_flow_rows(s_.flow, shown);
     OwnedStringArray table = shown;
 
     static const int kPad[13] = {3, 7, 46, 2, 9, 8, 16, 10, 8, 12, 10, 10, 9};
     OwnedStringArray heads(0, 12), helps(0, 12);
-    for (int c = 0; c < 13; ++c) heads.set(c, 0, std::string(kFlowHeaders[size_t(c)]) + std::string(size_t(kPad[c]), ' '));
+    for (int c = 0; c < kFlowColumns; ++c) heads.set(c, 0, std::string(kFlowHeaders[size_t(c)]) + std::string(size_t(kPad[c]), ' '));
     const std::string valid_on_off = "\r\nValid:\r\n ON   OFF   blank";
     helps.set(4, 0, "Counter\r\nValid:\r\n numeric 0   to   9");
     helps.set(5, 0, "Compare from TabFlow\r\nValid:\r\n  >     <     =    \r\n\r\nCompare from DebugC\r\nValid:\r\nB");
@@ -235,14 +177,14 @@ void Library::flow_table_window(const std::string& tag) {
             taken[size_t(target)] |= column_bit(c);
         }
     }
-    apply_rows(changed, rows, taken);
+    apply_flow_rows(s_.flow, changed, rows, taken);
     s_.dog_countdown = s_.dog_limit;
 }
 
 int32_t Library::debug_virtlist_ctrl(const std::string& caption, StringArray& data, const StringArray& heads,
                                      const StringArray& helps, std::string& sort_spec, std::string& change_spec) {
     startup_check();
-    WindowLook look{s_.vl_left, s_.vl_top, s_.vl_width, s_.vl_height, s_.font_name, s_.font_size & 0xFF};
+    WindowLook look{s_.config.vl_left, s_.config.vl_top, s_.config.vl_width, s_.config.vl_height, s_.config.font_name, s_.config.font_size & 0xFF};
     return qv::debug_virtlist_ctrl(gate_, s_.vl_direction, look, caption, data, heads, helps, sort_spec, change_spec);
 }
 
@@ -250,8 +192,8 @@ int32_t Library::debug_virtlist_sort(int32_t column) {
     startup_check();
     // The data may have more columns than headers, and with no list open there is nothing to
     // reorder: the sort still runs on what there is and flips the direction switch.
-    if (active_list_) {
-        active_list_->sort(column);
+    if (VirtualList* open = gate_.active_list()) {
+        open->sort(column);
     } else {
         s_.vl_direction = s_.vl_direction == 0 ? -1 : 0;
     }
@@ -262,9 +204,9 @@ int32_t Library::windo_virtlist_ctrl(const std::string& caption, const StringArr
     // Shows the list that is open, or an empty one, with the caller's headers.
     std::vector<std::string> headers;
     for (int32_t c = 0; c <= last_col && c <= heads.ubound(1); ++c) headers.push_back(heads.get(c).substr(0, 69));
-    WindowLook look{s_.vl_left, s_.vl_top, s_.vl_width, s_.vl_height, s_.font_name, s_.font_size & 0xFF};
+    WindowLook look{s_.config.vl_left, s_.config.vl_top, s_.config.vl_width, s_.config.vl_height, s_.config.font_name, s_.config.font_size & 0xFF};
     VirtualList empty(s_.vl_direction);
-    VirtualList& model = active_list_ ? *active_list_ : empty;
+    VirtualList& model = gate_.active_list() ? *gate_.active_list() : empty;
     int32_t r = gate_.virtual_list(model, caption + std::string(20, ' ') + "Esc=End", headers, look);
     if (r == 0) gate_.message_box("Error to create Dialog", "Function DebugVirtListCtrl");
     return r;
@@ -343,23 +285,6 @@ void Library::on_flow_access_destroyed() { s_.flow_access_handle = 0; }
 
 // ---- post-call and insert decisions ------------------------------------------------------
 
-bool Library::attention_stop(uint32_t a) {
-    // User setting, argument error, option, the export's request, then the wait switch.
-    static constexpr BitRule kRules[] = {{att::kUserStopOn, true, true}, {att::kUserStopOff, false, false},
-                                         {att::kErrorStop, false, true}, {att::kOptWaitOn, true, true},
-                                         {att::kOptWaitOff, false, false}, {att::kAsksStop, false, true},
-                                         {att::kWaitSwitch, false, true}};
-    return first_rule(a, kRules, false);
-}
-
-bool Library::insert_wanted(uint32_t a) {
-    // User setting, then the option, then the insert switch.
-    static constexpr BitRule kRules[] = {{att::kUserStopOn, true, true}, {att::kUserStopOff, false, false},
-                                         {att::kOptInsertOn, true, true}, {att::kOptInsertOff, false, false},
-                                         {att::kInsertSwitch, false, true}};
-    return first_rule(a, kRules, false);
-}
-
 void Library::open_requested_windows() {
     if (s_.flow_access_state == 1) {
         windo_flow_access();
@@ -373,26 +298,11 @@ void Library::open_requested_windows() {
 }
 
 void Library::watchdog_step(int32_t row, bool window_opened) {
-    if (window_opened) {
-        s_.dog_countdown = s_.dog_limit;
-    } else {
-        count_down(s_.dog_countdown);
-        count_down(s_.flow.record(row).dog_countdown);
-    }
-    // The row is read again: the window may have changed its settings.
-    FlowRecord& r = s_.flow.record(row);
-    if (r.dog_countdown == 0 && (r.attention & att::kDogArmed)) {
-        flow_table_window("Specific WatchDog");
-        s_.flow.record(row).dog_countdown = s_.flow.record(row).dog_limit;
-    }
-    if (s_.dog_countdown == 0) {
-        if (!s_.dog_disabled) flow_table_window("Master WatchDog");
-        s_.dog_countdown = s_.dog_limit;
-    }
+    qv::watchdog_step(s_.flow, row, MasterDog{s_.dog_limit, s_.dog_countdown, s_.dog_disabled}, window_opened,
+                      [this](const std::string& tag) { flow_table_window(tag); });
 }
 
-int32_t Library::post_call(const StopText& t) {
-    const int32_t row = s_.current;
+int32_t Library::post_call(int32_t row, const StopText& t) {
     open_requested_windows();
     const bool stop = attention_stop(s_.flow.record(row).attention);
     const int32_t result = stop ? windo_attention(t.text(), std::string(t.title)) : 0;
@@ -400,8 +310,7 @@ int32_t Library::post_call(const StopText& t) {
     return result;
 }
 
-int32_t Library::insert_decision(const StopText& t) {
-    const int32_t row = s_.current;
+int32_t Library::insert_decision(int32_t row, const StopText& t) {
     open_requested_windows();
     const bool open = insert_wanted(s_.flow.record(row).attention);
     const int32_t result = open ? windo_insert(t.text(), std::string(t.title)) : 0;

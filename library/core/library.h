@@ -12,159 +12,46 @@
 #include <vector>
 
 #include "arrays/string_array.h"
+#include "core/config.h"
+#include "core/flow_table.h"
+#include "core/line_pool.h"
 #include "core/log_file.h"
+#include "core/log_files.h"
+#include "core/stop_policy.h"
 #include "core/ui.h"
 #include "core/variant.h"
+#include "core/window_gate.h"
 #include "core/winmsg_text.h"
 
 namespace qv {
 
-struct FlowRecord {
-    int32_t sequence = 0;
-    int32_t count = 0;
-    int32_t dog_countdown = 0;
-    int32_t dog_limit = 0;
-    uint32_t state = 0;
-    int32_t status = 0;
-    uint32_t attention = 0;
-    std::array<char, 8> op{};  // zero bytes until first written
-    uint32_t row_options = 0;
-};
-
-// Rows that never move once made, so that a reference to one stays valid while a window's
-// loop lets the client register new labels; reached by index with a shift and a mask.
-template <class T>
-class StableRows {
-public:
-    size_t size() const { return size_; }
-    T& operator[](size_t i) { return chunks_[i >> kChunkBits][i & kChunkMask]; }
-    const T& operator[](size_t i) const { return chunks_[i >> kChunkBits][i & kChunkMask]; }
-    T& push_back(T value) {
-        if ((size_ & kChunkMask) == 0) chunks_.push_back(std::make_unique<T[]>(size_t(1) << kChunkBits));
-        T& slot = (*this)[size_];
-        slot = std::move(value);
-        ++size_;
-        return slot;
-    }
-
-private:
-    static constexpr size_t kChunkBits = 9;
-    static constexpr size_t kChunkMask = (size_t(1) << kChunkBits) - 1;
-    std::vector<std::unique_ptr<T[]>> chunks_;
-    size_t size_ = 0;
-};
-
-// Labels and flow records with rows 0..count; row 0 belongs to the direct output calls.
-// Lookup is by an index beside the ordered rows; registration order and first-match
-// semantics are kept because labels are unique.
-class FlowTable {
-public:
-    FlowTable();
-    int32_t count() const { return int32_t(labels_.size()) - 1; }
-    int32_t capacity() const { return capacity_; }
-    const std::string& label(int32_t i) const { return labels_[size_t(i)]; }
-    FlowRecord& record(int32_t i) { return records_[size_t(i)]; }
-    const FlowRecord& record(int32_t i) const { return records_[size_t(i)]; }
-    // The hash the index files a label under.
-    static uint64_t hash(std::string_view key);
-    // Ask for the index entry of that hash early: a large table is mostly out of the cache.
-    void prefetch(uint64_t hash) const;
-    // Ask for a row's record and label early, before reading rows out of order; then, once
-    // the label is near, for its text.
-    void prefetch_row(int32_t i) const;
-    void prefetch_label_text(int32_t i) const;
-    // Row of the label (case-sensitive), 0 when none.
-    int32_t find(std::string_view key) const { return find(key, hash(key)); }
-    int32_t find(std::string_view key, uint64_t hash) const;
-    // Append a new row and return its index.
-    int32_t append(std::string_view key) { return append(key, hash(key)); }
-    int32_t append(std::string_view key, uint64_t hash);
-
-private:
-    // Open addressing with linear probing over 2^bits_ slots of 32 bits: the row (0: free) in
-    // the low bits_ bits (rows are always fewer than slots) and as much of the label's hash as
-    // fits above them, so that a probe compares a label only when those agree. 100,000 labels
-    // take 512 KB, which mostly stays in the cache from one call to the next.
-    uint32_t tag_of(uint64_t hash) const { return uint32_t(hash >> 32) & ~row_mask_; }
-    void file(uint64_t hash, int32_t row);
-    void grow_index();
-    StableRows<std::string> labels_;
-    StableRows<FlowRecord> records_;
-    std::vector<uint32_t> slots_;
-    unsigned bits_ = 4;
-    uint32_t row_mask_ = 15;
-    int32_t capacity_ = 10;
-};
-
-// Forms of the log file's time stamp: "HH:MM:SS.mmm " and "YYYY-MM-DD HH:MM:SS.mmm ".
-constexpr int32_t kLogTimeOnly = 1, kLogTimeWithDate = 2;
-// Largest size limit of the log file, in KB.
-constexpr int32_t kLogMaxKBLimit = 2000000;
-std::string time_stamp(const LogFile::Time& t, int32_t form);
-
-// Column headers of the flow-table text rows.
-extern const std::array<const char*, 13> kFlowHeaders;
-
-// The columns of a text row that the apply step takes back into the flow record (counter,
-// compare, window, attention, watchdog, file), and the bit of a column in a row's mask.
-inline constexpr std::array<int32_t, 6> kTakenColumns = {4, 5, 9, 10, 11, 12};
-constexpr uint16_t column_bit(int32_t column) { return uint16_t(1u << column); }
-
 struct LibraryState {
     int32_t initialised = 0;
-    std::string font_name = "MS Sans Serif";
-    int32_t font_size = 8;
+    Config config;
     int32_t window_switch = 1, file_switch = 0, wait_switch = 0, insert_switch = 1;
 
     int32_t winmsg_handle = 0, winmsg_created = 0;
     WinMsgText winmsg_text;
-    int32_t winmsg_left = 20, winmsg_top = 20, winmsg_width = 530, winmsg_height = 450;
-    uint32_t winmsg_fore = 255, winmsg_back = 0;
     int32_t line_width = 106;
     int32_t winmsg_line_limit = 0;
 
     int32_t attention_handle = 0, insert_handle = 0;
     // The insert value text: what the Insert window shows for editing and what it leaves.
     std::string insert_text;
-    int32_t att_left = 300, att_top = 230;
     int32_t flow_access_handle = 0;
     int32_t flow_table_request = 0;
     int32_t flow_access_state = 1;
 
-    int32_t vl_left = 75, vl_top = 160, vl_width = 590, vl_height = 230;
     int32_t vl_direction = 0;  // sort direction switch
-
-    // 1: no window waits for a person (configuration key Unattended).
-    int32_t unattended = 0;
-    // Configuration keys DebugOutput (1: every batch also to the debugger), LogTime (a time
-    // stamp before every line of the log file, kLogTimeOnly or kLogTimeWithDate) and LogMaxKB
-    // (the log file's size limit in KB, 0: none).
-    int32_t debug_output = 0;
-    int32_t log_time = 0;
-    int32_t log_max_kb = 0;
 
     int32_t master_counter = 0;
     int32_t dog_limit = 50, dog_countdown = 50, dog_disabled = 0;
 
-    // Log-file stack (index 0 unused) and started-file list; one shared capacity.
-    int32_t file_capacity = 10;
-    std::vector<std::string> file_stack;  // entries 1..top
-    std::vector<std::string> started_names;  // entries 1..count
-    std::vector<int32_t> started_flags;
+    LogFiles log_files;
 
     FlowTable flow;
-    int32_t current = 0;
-};
-
-// The text and title of the window that may stop a call (Attention or Insert window). The
-// text may come in two pieces, joined only when the window opens: most calls never stop.
-struct StopText {
-    std::string_view head, tail, title;
-    std::string text() const {
-        std::string t;
-        t.reserve(head.size() + tail.size());
-        return t.append(head).append(tail);
-    }
+    // The row of the latest call (0: direct output): the label an out-of-memory report names.
+    int32_t last_row = 0;
 };
 
 class Library : public UiEvents {
@@ -172,8 +59,10 @@ public:
     explicit Library(Ui& ui);
 
     LibraryState& state() { return s_; }
+    const Config& config() const { return s_.config; }
+    const FlowTable& flow() const { return s_.flow; }
+    const LogFiles& log_files() const { return s_.log_files; }
     const LibraryState& state() const { return s_; }
-    Ui& ui() { return ui_; }
     // The port the log file is written through (the C library's until one is given); it must
     // outlive the library.
     void set_log_file(LogFile& f) { log_file_ = &f; }
@@ -195,53 +84,25 @@ public:
             return failure;
         }
     }
-    // `master` is the master counter before the call: the call's label is known once it
-    // registered.
-    void report_out_of_memory(std::string_view export_name, int32_t master);
 
     // Start-up.
     void first_call_init(const std::string& config_path = "Quorvale.Cfg");
     void startup_check() {
         if (!s_.initialised) first_call_init();
     }
+    // The configuration the text gives, in place of the one the library has.
     void apply_config_text(const std::string& text);
 
-    // Registration and the row builder.
-    void register_call(std::string& options, std::string_view label);
-    void build_rows(StringArray& table) const;
-    // Row i of the flow table into row `at` of the table, columns first_column..12.
-    void build_row(int32_t i, StringArray& table, int32_t at, int32_t first_column) const;
-    // Column 1 of a row: the sequence number right-aligned in kSequenceWidth columns.
-    static constexpr int kSequenceWidth = 9;
-    static std::string sequence_text(const FlowRecord& r);
-    std::string status_text(int32_t code) const;
+    // Registration.
+    // Registers a call under the label and returns its row.
+    int32_t register_call(std::string& options, std::string_view label);
 
-    // An empty list for a debug call's lines, and its return when the call is done, with the
-    // strings of its lines: most calls then reuse the last call's list and line buffers instead
-    // of allocating them (a long dump's are let go).
-    std::vector<std::string> take_line_list() { return std::exchange(spare_lines_, {}); }
-    std::string take_line_buffer() {
-        if (spare_buffers_.empty()) return {};
-        std::string s = std::move(spare_buffers_.back());
-        spare_buffers_.pop_back();
-        return s;
-    }
-    void give_back_line_list(std::vector<std::string>&& lines) {
-        for (auto& l : lines)
-            if (spare_buffers_.size() < kSpareBuffers && l.capacity() > std::string().capacity() &&
-                l.capacity() <= kSpareBufferMax) {
-                l.clear();
-                spare_buffers_.push_back(std::move(l));
-            }
-        lines.clear();
-        if (lines.capacity() <= 64 && lines.capacity() > spare_lines_.capacity()) spare_lines_ = std::move(lines);
-    }
+    // The lists and line buffers debug calls reuse.
+    LinePool& line_pool() { return line_pool_; }
 
     // Output.
-    int32_t output(const std::vector<std::string>& lines);
-    int32_t write_file(const std::vector<std::string>& lines);
-    // With the key DebugOutput: the batch's lines to the debugger, in pieces cut at line ends.
-    void send_to_debugger(const std::vector<std::string>& lines);
+    // The batch of a call working on `row`, as the row's settings want it.
+    int32_t output(int32_t row, const std::vector<std::string>& lines);
     int32_t window_message(const std::string& text);  // WINDOMESSAGE
     void see_message_box(const std::string& text, const std::string& title);
 
@@ -262,24 +123,15 @@ public:
     int32_t gettabflow(StringArray& table, int32_t& mode);
     int32_t settabflow(StringArray& table);
     int32_t pulluptabflow();
-    // The apply step: rows 1..last_row of the table back into the flow records, each row only
-    // in the columns whose bits (column_bit) its entry of `taken` holds; every other value of
-    // the record stays as the live table has it.
-    void apply_rows(StringArray& table, int32_t last_row, const std::vector<uint16_t>& taken);
-    void flow_table_window(const std::string& tag);
     int32_t windo_attention(const std::string& text, const std::string& title);
     int32_t windo_flow_access();
     // WINDOINSERT: shows the insert value text for editing and leaves the result in it; the
     // window's handle, 0 when it could not be created.
     int32_t windo_insert(const std::string& text, const std::string& title);
-    int32_t post_call(const StopText& stop);
-    int32_t post_call(const std::string& text, const std::string& title) { return post_call(StopText{text, {}, title}); }
+    int32_t post_call(int32_t row, const StopText& stop);
     // The insert twin of the post-call decision: opens the Insert window where the post-call
     // decision would stop at the Attention window; WINDOINSERT's result, 0 without a window.
-    int32_t insert_decision(const StopText& stop);
-    int32_t insert_decision(const std::string& text, const std::string& title) {
-        return insert_decision(StopText{text, {}, title});
-    }
+    int32_t insert_decision(int32_t row, const StopText& stop);
 
     // Virtual list (the one currently open, if any, is what DEBUGVIRTLISTSORT sorts).
     int32_t debug_virtlist_sort(int32_t column);
@@ -297,44 +149,18 @@ public:
     void on_window_message_due() override { update_window_message(true); }
 
 private:
-    // Every window request of the core passes here on its way to the real port. It remembers
-    // the virtual list that is open and, in an unattended run, answers at once every window
-    // that would wait for a person, leaving a line for the review instead.
-    class WindowGate final : public Ui {
-    public:
-        explicit WindowGate(Library& lib) : lib_(lib) {}
-        int32_t show_window_message(const WindowMessageUpdate& u) override { return lib_.ui_.show_window_message(u); }
-        bool window_message_now(bool urgent) override { return lib_.ui_.window_message_now(urgent); }
-        void message_box(const std::string& text, const std::string& caption) override;
-        int32_t attention(const std::string& text, const std::string& title, const WindowLook& look,
-                          int32_t& handle) override;
-        int32_t insert(const std::string& text, const std::string& title, const WindowLook& look,
-                       std::string& value, int32_t& handle) override;
-        int32_t open_flow_access(const WindowLook& l) override { return lib_.ui_.open_flow_access(l); }
-        void destroy_flow_access(int32_t h) override { lib_.ui_.destroy_flow_access(h); }
-        std::string input_box(const std::string& t, const std::string& p, const std::string& d) override {
-            return lib_.ui_.input_box(t, p, d);
-        }
-        void focus_first_window() override { lib_.ui_.focus_first_window(); }
-        long double init_common_controls(int32_t f) override { return lib_.ui_.init_common_controls(f); }
-        int32_t virtual_list(VirtualList& model, const std::string& caption, const std::vector<std::string>& headers,
-                             const WindowLook& look) override;
-
-    private:
-        bool unattended() const { return lib_.s_.unattended == 1; }
-        Library& lib_;
-    };
-
-    // The review line of a window answered in an unattended run: to the Window Message and
-    // the log file whatever the switches say, without counting as a call.
-    void review_line(std::string_view window, const std::string& title, const std::string& text,
-                     std::string_view answer);
+    // `master` is the master counter before the call: the call's label is known once it
+    // registered.
+    void report_out_of_memory(std::string_view export_name, int32_t master);
+    // The Flow Table window, `tag` naming in its title what opened it.
+    void flow_table_window(const std::string& tag);
+    // A review line of the window gate: to the Window Message and the log file whatever the
+    // switches say, without counting as a call.
+    void review(const std::string& line);
 
     // The flow-table key of a label: the label itself, or its TRADHEX form (kept in
     // `converted`) when it holds control characters.
     static std::string_view registration_key(std::string_view label, std::string& converted);
-    static bool attention_stop(uint32_t attention);
-    static bool insert_wanted(uint32_t attention);
     // What both decisions do first: the Flow Access window when it is asked for, and the
     // Flow Table window that it requested.
     void open_requested_windows();
@@ -344,7 +170,8 @@ private:
     void count_switch_export();
     int32_t direct_output(const std::vector<std::string>& lines, uint32_t attention, uint32_t state);
     int32_t set_switch(int32_t& sw, int32_t value);
-    void grow_file_capacity();
+    // The batch to the log file on top, when the row of the call wants it there.
+    int32_t write_file(int32_t row, const std::vector<std::string>& lines);
     LibraryState s_;
     Ui& ui_;
     StdioLogFile stdio_log_file_;
@@ -358,18 +185,11 @@ private:
     bool winmsg_in_sync_ = false;   // the control holds the library's text of the last update
     bool winmsg_foreign_pending_ = false;
     std::string winmsg_foreign_;    // WINDOMESSAGE's text, until it is shown
-    static constexpr size_t kSpareBuffers = 8, kSpareBufferMax = 4096;
-    std::vector<std::string> spare_lines_;
-    std::vector<std::string> spare_buffers_ = [] {
-        std::vector<std::string> v;
-        v.reserve(kSpareBuffers);
-        return v;
-    }();
+    LinePool line_pool_;
     bool attention_guard_ = false;
     bool insert_guard_ = false;
-    bool reviewing_ = false;
-    VirtualList* active_list_ = nullptr;
-    WindowGate gate_{*this};
+    // Every window request of the core passes here on its way to the real port.
+    WindowGate gate_{ui_, s_.config, [this](const std::string& line) { review(line); }};
 };
 
 }  // namespace qv

@@ -1,5 +1,6 @@
-// The log-file writer (time stamps, size limit, bounded writes that leave no part of a batch
-// behind), the debugger's copy of every batch, and the C library's port for both.
+// The log files (their stack and the started list), the writer (time stamps, size limit,
+// bounded writes that leave no part of a batch behind), the debugger's copy of every batch,
+// and the C library's port for both.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -8,9 +9,7 @@
 #include <ctime>
 #include <functional>
 
-#include "core/decision.h"
-#include "core/flow_bits.h"
-#include "core/library.h"
+#include "core/log_files.h"
 #include "core/text_forms.h"
 
 namespace qv {
@@ -22,13 +21,6 @@ constexpr size_t kFilePiece = size_t(1) << 20;
 // Bytes handed to the debugger in one text: its viewers cut longer texts.
 constexpr size_t kDebuggerPiece = 4000;
 constexpr char kLineEnd[] = "\r\n";
-
-bool file_wanted(uint32_t st) {
-    static constexpr BitRule kRules[] = {{st::kUserFileOn, true, true}, {st::kUserFileOff, false, false},
-                                         {st::kError, false, true},      {st::kOptFileOn, true, true},
-                                         {st::kOptFileOff, false, false}, {st::kFileSwitch, false, true}};
-    return first_rule(st, kRules, false);
-}
 
 // Gathers texts into pieces of at most `limit` bytes for `sink`. A text that fits is never
 // split between two pieces (the texts are lines, so the pieces are cut at line ends); a longer
@@ -112,32 +104,65 @@ std::string time_stamp(const LogFile::Time& t, int32_t form) {
     return s;
 }
 
-int32_t Library::write_file(const std::vector<std::string>& lines) {
-    if (!file_wanted(s_.flow.record(s_.current).state)) return 0;
-    const std::string name = s_.file_stack.back();
-    const std::string key = upper(name);
-    size_t entry = 0;
-    for (size_t i = 1; i < s_.started_names.size(); ++i)
-        if (upper(s_.started_names[i]) == key) {
-            entry = i;
-            break;
+LogFiles::LogFiles()
+    : stack_{std::string(), kFirstLogName}, started_names_{std::string(), kFirstLogName}, started_flags_{0, 0} {}
+
+void LogFiles::name_first(const std::string& name) {
+    stack_.back() = name;
+    started_names_[1] = name;
+}
+
+const std::string& LogFiles::push(const std::string& name) {
+    if (!remove_blanks(name).empty() && name != stack_.back()) {
+        if (int32_t(stack_.size()) - 1 == capacity_) grow_capacity();
+        stack_.push_back(name);
+        bool known = false;
+        for (size_t i = 1; i < started_names_.size(); ++i)
+            if (started_names_[i] == name) known = true;
+        if (!known) {
+            if (int32_t(started_names_.size()) - 1 == capacity_) grow_capacity();
+            started_names_.push_back(name);
+            started_flags_.push_back(0);
         }
-    if (entry == 0) {
-        // Every name on the stack is in the list; keep it that way should it ever miss.
-        if (s_.started_names.size() - 1 == size_t(s_.file_capacity)) grow_file_capacity();
-        s_.started_names.push_back(name);
-        s_.started_flags.push_back(0);
-        entry = s_.started_names.size() - 1;
     }
+    return stack_.back();
+}
+
+const std::string& LogFiles::pop() {
+    if (stack_.size() > 2) stack_.pop_back();
+    return stack_.back();
+}
+
+bool LogFiles::started(const std::string& name) const {
+    const std::string key = upper(name);
+    for (size_t i = 1; i < started_names_.size(); ++i)
+        if (upper(started_names_[i]) == key) return started_flags_[i] != 0;
+    return false;
+}
+
+size_t LogFiles::started_entry(const std::string& name) {
+    const std::string key = upper(name);
+    for (size_t i = 1; i < started_names_.size(); ++i)
+        if (upper(started_names_[i]) == key) return i;
+    // Every name on the stack is in the list; keep it that way should it ever miss.
+    if (started_names_.size() - 1 == size_t(capacity_)) grow_capacity();
+    started_names_.push_back(name);
+    started_flags_.push_back(0);
+    return started_names_.size() - 1;
+}
+
+int32_t LogFiles::write(const std::vector<std::string>& lines, const Batch& b, LogFile& port, const Report& report_to) {
+    const std::string name = stack_.back();
+    const size_t entry = started_entry(name);
 
     auto report = [&](const LogFile::Failure& f) {
-        see_message_box("Error on write file:" + name + "\r\nType error:" + f.step + " " + f.detail, "Error_Write_file");
+        report_to("Error on write file:" + name + "\r\nType error:" + f.step + " " + f.detail, "Error_Write_file");
         return 0;
     };
 
     // One stamp for the whole batch, header included.
-    const std::string stamp = s_.log_time == kLogTimeOnly || s_.log_time == kLogTimeWithDate
-                                  ? time_stamp(log_file_->local_time(), s_.log_time)
+    const std::string stamp = b.log_time == kLogTimeOnly || b.log_time == kLogTimeWithDate
+                                  ? time_stamp(port.local_time(), b.log_time)
                                   : std::string();
     // Every byte of the batch's lines goes through here, stamped when stamps are asked for.
     auto each_text = [&](auto&& f) {
@@ -148,23 +173,23 @@ int32_t Library::write_file(const std::vector<std::string>& lines) {
         });
     };
 
-    bool create = !s_.started_flags[entry];
-    if (!create && s_.log_max_kb > 0) {
+    bool create = !started_flags_[entry];
+    if (!create && b.log_max_kb > 0) {
         // The file is renamed out of the way before the batch would take it past the limit; a
         // batch larger than the limit then goes whole into the new file.
-        const auto length = log_file_->size(name);
+        const auto length = port.size(name);
         uint64_t batch = 0;
         each_text([&](std::string_view t) { batch += t.size(); });
-        if (length && *length > 0 && *length + batch > uint64_t(s_.log_max_kb) * 1024) {
-            if (const auto failure = log_file_->rename(name, name + ".1")) report(*failure);  // goes on appending
+        if (length && *length > 0 && *length + batch > uint64_t(b.log_max_kb) * 1024) {
+            if (const auto failure = port.rename(name, name + ".1")) report(*failure);  // goes on appending
             else create = true;
         }
     }
-    const std::string header = create ? "Master Counter: " + str_form(s_.master_counter) + " \r\n" : std::string();
+    const std::string header = create ? "Master Counter: " + str_form(b.master_counter) + " \r\n" : std::string();
 
-    if (const auto failure = log_file_->open(name, create)) return report(*failure);
+    if (const auto failure = port.open(name, create)) return report(*failure);
     // Started once the file was created, even when writing to it fails after that.
-    if (create) s_.started_flags[entry] = 1;
+    if (create) started_flags_[entry] = 1;
     // Whatever leaves this function, the file is closed, and a batch that did not reach the
     // file whole leaves nothing of itself in it.
     struct OpenFile {
@@ -176,11 +201,11 @@ int32_t Library::write_file(const std::vector<std::string>& lines) {
             port.cut_back(keep);
             port.close();
         }
-    } file{*log_file_};
+    } file{port};
 
     std::optional<LogFile::Failure> failure;
     auto sink = [&](std::string_view piece) {
-        failure = log_file_->write(piece);
+        failure = port.write(piece);
         return !failure;
     };
     if (create) {
@@ -195,22 +220,22 @@ int32_t Library::write_file(const std::vector<std::string>& lines) {
     }
     file.open = false;
     if (failure) {
-        log_file_->cut_back(file.keep);
-        log_file_->close();
+        port.cut_back(file.keep);
+        port.close();
         return report(*failure);
     }
-    if (const auto closing = log_file_->close()) return report(*closing);
+    if (const auto closing = port.close()) return report(*closing);
     return 1;
 }
 
-void Library::send_to_debugger(const std::vector<std::string>& lines) {
-    if (s_.debug_output != 1 || !log_file_->debugger_listens()) return;
+void send_to_debugger(const std::vector<std::string>& lines, LogFile& port) {
+    if (!port.debugger_listens()) return;
     Pieces pieces(kDebuggerPiece, [&](std::string_view piece) {
         // The debugger reads a text up to its first zero byte: one inside a line is shown as a
         // blank rather than ending the text there.
         std::string text(piece);
         std::replace(text.begin(), text.end(), '\0', ' ');
-        log_file_->debug_string(text);
+        port.debug_string(text);
         return true;
     });
     for_each_batch_text(lines, [&](std::string_view t) { pieces.add(t); });

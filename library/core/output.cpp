@@ -1,4 +1,4 @@
-// The output routine: the Window Message text with its limits, and the log-file writer.
+// The output routine: the Window Message text with its limits, the log file and the debugger.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,10 +21,18 @@ bool window_wanted(uint32_t a) {
     return first_rule(a, kRules, false);
 }
 
+// User setting, error, option, then the switch.
+bool file_wanted(uint32_t st) {
+    static constexpr BitRule kRules[] = {{st::kUserFileOn, true, true}, {st::kUserFileOff, false, false},
+                                         {st::kError, false, true},      {st::kOptFileOn, true, true},
+                                         {st::kOptFileOff, false, false}, {st::kFileSwitch, false, true}};
+    return first_rule(st, kRules, false);
+}
+
 }  // namespace
 
-int32_t Library::output(const std::vector<std::string>& lines) {
-    const FlowRecord& rec = s_.flow.record(s_.current);
+int32_t Library::output(int32_t row, const std::vector<std::string>& lines) {
+    const FlowRecord& rec = s_.flow.record(row);
     int32_t result = 0;
     if (window_wanted(rec.attention)) {
         s_.winmsg_line_limit = int32_t(WinMsgText::kMaxLineEnds);
@@ -35,9 +43,15 @@ int32_t Library::output(const std::vector<std::string>& lines) {
         update_window_message(false);
         result = s_.winmsg_handle;
     }
-    send_to_debugger(lines);
-    write_file(lines);
+    if (s_.config.debug_output == 1) send_to_debugger(lines, *log_file_);
+    write_file(row, lines);
     return result;
+}
+
+int32_t Library::write_file(int32_t row, const std::vector<std::string>& lines) {
+    if (!file_wanted(s_.flow.record(row).state)) return 0;
+    return s_.log_files.write(lines, {s_.master_counter, s_.config.log_time, s_.config.log_max_kb}, *log_file_,
+                              [this](const std::string& text, const std::string& title) { see_message_box(text, title); });
 }
 
 void Library::update_window_message(bool urgent) {
@@ -73,14 +87,35 @@ int32_t Library::send_winmsg(std::string_view text, bool incremental, size_t dro
     u.dropped = incremental ? dropped : 0;
     u.appended = incremental ? appended : text.size();
     u.line_limit = s_.winmsg_line_limit;
-    u.fore = s_.winmsg_fore;
-    u.back = s_.winmsg_back;
-    u.look = WindowLook{s_.winmsg_left, s_.winmsg_top, s_.winmsg_width, s_.winmsg_height, s_.font_name,
-                        s_.font_size & 0xFF};
+    u.fore = s_.config.winmsg_fore;
+    u.back = s_.config.winmsg_back;
+    u.look = WindowLook{s_.config.winmsg_left, s_.config.winmsg_top, s_.config.winmsg_width, s_.config.winmsg_height, s_.config.font_name,
+                        s_.config.font_size & 0xFF};
     s_.winmsg_created = 1;
     int32_t h = ui_.show_window_message(u);
     if (h) s_.winmsg_handle = h;
     return h;
+}
+
+void Library::review(const std::string& line) {
+    // Row 0, the direct-output row, carries the switches of this one batch; the call's row and
+    // the counters stay as they were, so an unattended log differs from an attended one only
+    // by these lines. Row 0's switches are those of a direct output that may be under way (a
+    // review inside its log write): they are put back on every path, also when the output
+    // throws.
+    struct Restore {
+        FlowRecord& r0;
+        const uint32_t attention, state;
+        ~Restore() {
+            r0.attention = attention;
+            r0.state = state;
+        }
+    };
+    FlowRecord& r0 = s_.flow.record(0);
+    const Restore restore{r0, r0.attention, r0.state};
+    r0.attention = att::kWindowSwitch;
+    r0.state = st::kFileSwitch;
+    output(0, {line});
 }
 
 void Library::see_message_box(const std::string& text, const std::string& title) {

@@ -27,7 +27,7 @@ TEST_F(LibraryTest, StopRulesInOrder) {
     for (const auto& c : cases) {
         lib.state().flow.record(1).attention = c.attention;
         size_t before = ui.attentions.size();
-        lib.post_call("t", "T");
+        lib.post_call(1, StopText{"t", {}, "T"});
         EXPECT_EQ(ui.attentions.size() - before, c.stops ? 1u : 0u) << std::hex << c.attention;
     }
 }
@@ -89,7 +89,7 @@ TEST_F(LibraryTest, SpecificWatchdogFromSetTabFlow) {
     lib.settabflow(t);
     EXPECT_EQ(row(1).dog_countdown, -1);
     OwnedStringArray shown(1, 1, 0, 12);
-    lib.build_rows(shown);
+    build_flow_rows(lib.flow(), shown);
     EXPECT_EQ(shown.get(1, 11), "Disabled");
 }
 
@@ -246,7 +246,7 @@ TEST_F(LibraryTest, SetTabFlowRows) {
     EXPECT_EQ(lib.settabflow(t), 1);
     EXPECT_EQ(row(1).count, 2);  // the registration's own count is undone
     OwnedStringArray shown(1, 2, 0, 12);
-    lib.build_rows(shown);
+    build_flow_rows(lib.flow(), shown);
     EXPECT_EQ(shown.get(1, 9), "OFF");
     const std::string before = winmsg();
     debugl("-W", "Existing", "");

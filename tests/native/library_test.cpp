@@ -153,14 +153,14 @@ TEST_F(LibraryTest, SwitchesAreCopiedIntoRowsAtRegistration) {
     EXPECT_EQ(row(1).attention & 0x110001, 0x10000u);
     EXPECT_EQ(row(1).state & 1, 1u);
     OwnedStringArray t(1, 1, 0, 12);
-    lib.build_rows(t);
+    build_flow_rows(lib.flow(), t);
     EXPECT_EQ(t.get(1, 6), "EN  :FY  :SN>Yes  :WY>Yes");
 }
 
 TEST_F(LibraryTest, RowBuilderColumns) {
     debugl("+s-w+i-f", "Row", "");
     OwnedStringArray t(1, 1, 0, 12);
-    lib.build_rows(t);
+    build_flow_rows(lib.flow(), t);
     EXPECT_EQ(t.get(1, 0), "   1");
     EXPECT_EQ(t.get(1, 1), "        1");
     EXPECT_EQ(t.get(1, 2), "Row");
@@ -171,9 +171,9 @@ TEST_F(LibraryTest, RowBuilderColumns) {
     EXPECT_EQ(t.get(1, 7), "+S -W +I -F");
     EXPECT_EQ(t.get(1, 8), "");
     EXPECT_EQ(t.get(1, 11), "Disabled");
-    EXPECT_EQ(lib.status_text(0), "");
-    EXPECT_EQ(lib.status_text(41), "AB(err)");
-    EXPECT_EQ(lib.status_text(71), "C(cmp.)");
+    EXPECT_EQ(status_name(0), "");
+    EXPECT_EQ(status_name(41), "AB(err)");
+    EXPECT_EQ(status_name(71), "C(cmp.)");
 }
 
 TEST_F(LibraryTest, ConfigurationKeys) {
@@ -190,14 +190,14 @@ TEST_F(LibraryTest, ConfigurationKeys) {
     EXPECT_EQ(s.dog_limit, 25);
     EXPECT_EQ(s.dog_countdown, 25);
     EXPECT_EQ(s.dog_disabled, 0);
-    EXPECT_EQ(s.font_size, 8);
-    EXPECT_EQ(s.font_name, " COURIER NEW");
-    EXPECT_EQ(s.file_stack.back(), " LOG.TXT");
-    EXPECT_EQ(s.started_names[1], " LOG.TXT");
-    EXPECT_EQ(s.winmsg_left, 0);
-    EXPECT_EQ(s.winmsg_width, 300);
-    EXPECT_EQ(s.winmsg_height, 300);
-    EXPECT_EQ(s.winmsg_fore, 0xFF00u);
+    EXPECT_EQ(lib.config().font_size, 8);
+    EXPECT_EQ(lib.config().font_name, " COURIER NEW");
+    EXPECT_EQ(lib.log_files().top(), " LOG.TXT");
+    EXPECT_EQ(lib.log_files().first_known(), " LOG.TXT");
+    EXPECT_EQ(lib.config().winmsg_left, 0);
+    EXPECT_EQ(lib.config().winmsg_width, 300);
+    EXPECT_EQ(lib.config().winmsg_height, 300);
+    EXPECT_EQ(lib.config().winmsg_fore, 0xFF00u);
     lib.apply_config_text("WatchDog, 0");
     EXPECT_EQ(lib.state().dog_disabled, 1);
 }
@@ -209,8 +209,8 @@ TEST_F(LibraryTest, ConfigurationFileIsReadAtStartUp) {
     ScriptedUi ui2;
     Library fresh(ui2);
     fresh.first_call_init();
-    EXPECT_EQ(fresh.state().winmsg_top, 77);
-    EXPECT_EQ(fresh.state().winmsg_back, 16777215u);
+    EXPECT_EQ(fresh.config().winmsg_top, 77);
+    EXPECT_EQ(fresh.config().winmsg_back, 16777215u);
     // Many lines of noise: still read, no crash.
     {
         std::ofstream f("Quorvale.Cfg", std::ios::binary);
@@ -219,7 +219,7 @@ TEST_F(LibraryTest, ConfigurationFileIsReadAtStartUp) {
     }
     Library big(ui2);
     big.first_call_init();
-    EXPECT_EQ(big.state().winmsg_height, 123);
+    EXPECT_EQ(big.config().winmsg_height, 123);
 }
 
 TEST_F(LibraryTest, WindowMessageKeepsTheLast990LineEnds) {
@@ -324,7 +324,7 @@ TEST_F(LibraryTest, UnwritableLogFileIsReportedAndNotMarkedStarted) {
                                          "\r\nType error:",
                                      0),
               0u);
-    EXPECT_EQ(lib.state().started_flags.back(), 0);
+    EXPECT_FALSE(lib.log_files().started((dir_ / "no_such_dir" / "log.txt").string()));
     EXPECT_EQ(debugl("-W", "A", "m"), 2);
 }
 
@@ -372,7 +372,7 @@ TEST_F(LibraryTest, LogFileStack) {
     EXPECT_NE(log.find("one"), std::string::npos);
     EXPECT_NE(log.find("two"), std::string::npos);
     for (int i = 0; i < 25; ++i) lib.debugfb("f" + std::to_string(i));
-    EXPECT_GE(lib.state().file_capacity, 26);
+    EXPECT_GE(lib.log_files().capacity(), 26);
     EXPECT_EQ(lib.debugft(), "f23");
 }
 

@@ -84,9 +84,9 @@ TEST_F(LibraryTest, LogKeysInTheConfiguration) {
     for (const auto& c : cases) {
         lib.first_call_init("");
         lib.apply_config_text(c.text);
-        EXPECT_EQ(lib.state().debug_output, c.debug_output) << c.text;
-        EXPECT_EQ(lib.state().log_time, c.log_time) << c.text;
-        EXPECT_EQ(lib.state().log_max_kb, c.log_max_kb) << c.text;
+        EXPECT_EQ(lib.config().debug_output, c.debug_output) << c.text;
+        EXPECT_EQ(lib.config().log_time, c.log_time) << c.text;
+        EXPECT_EQ(lib.config().log_max_kb, c.log_max_kb) << c.text;
     }
 }
 

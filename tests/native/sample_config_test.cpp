@@ -50,17 +50,19 @@ std::string upper_ascii(std::string s) {
 
 // What the configuration can change, text values compared without regard to case (the
 // library keeps them in upper case).
-std::vector<std::string> settings(const LibraryState& s) {
+std::vector<std::string> settings(const Library& lib) {
+    const LibraryState& s = lib.state();
+    const Config& c = lib.config();
     std::vector<std::string> v;
-    for (int64_t n : {int64_t(s.winmsg_left), int64_t(s.winmsg_top), int64_t(s.winmsg_width), int64_t(s.winmsg_height),
-                      int64_t(s.winmsg_fore), int64_t(s.winmsg_back), int64_t(s.att_left), int64_t(s.att_top),
-                      int64_t(s.vl_left), int64_t(s.vl_top), int64_t(s.vl_width), int64_t(s.vl_height),
-                      int64_t(s.dog_limit), int64_t(s.dog_countdown), int64_t(s.dog_disabled), int64_t(s.font_size),
-                      int64_t(s.unattended), int64_t(s.debug_output), int64_t(s.log_time), int64_t(s.log_max_kb)})
+    for (int64_t n : {int64_t(c.winmsg_left), int64_t(c.winmsg_top), int64_t(c.winmsg_width), int64_t(c.winmsg_height),
+                      int64_t(c.winmsg_fore), int64_t(c.winmsg_back), int64_t(c.att_left), int64_t(c.att_top),
+                      int64_t(c.vl_left), int64_t(c.vl_top), int64_t(c.vl_width), int64_t(c.vl_height),
+                      int64_t(s.dog_limit), int64_t(s.dog_countdown), int64_t(s.dog_disabled), int64_t(c.font_size),
+                      int64_t(c.unattended), int64_t(c.debug_output), int64_t(c.log_time), int64_t(c.log_max_kb)})
         v.push_back(std::to_string(n));
-    v.push_back(upper_ascii(s.file_stack.back()));
-    v.push_back(upper_ascii(s.started_names.at(1)));
-    v.push_back(upper_ascii(s.font_name));
+    v.push_back(upper_ascii(lib.log_files().top()));
+    v.push_back(upper_ascii(lib.log_files().first_known()));
+    v.push_back(upper_ascii(c.font_name));
     return v;
 }
 
@@ -69,7 +71,7 @@ std::vector<std::string> after(const std::string& config) {
     Library lib{ui};
     lib.first_call_init("no such file.cfg");
     lib.apply_config_text(config);
-    return settings(lib.state());
+    return settings(lib);
 }
 
 TEST(SampleConfig, EveryLineIsAComment) {

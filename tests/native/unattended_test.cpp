@@ -46,10 +46,10 @@ TEST_F(LibraryTest, UnattendedKeyInTheConfiguration) {
     for (const auto& c : cases) {
         lib.first_call_init("");
         lib.apply_config_text(c.text);
-        EXPECT_EQ(lib.state().unattended, c.value) << c.text;
+        EXPECT_EQ(lib.config().unattended, c.value) << c.text;
     }
     lib.first_call_init("");
-    EXPECT_EQ(lib.state().unattended, 0) << "off without the key";
+    EXPECT_EQ(lib.config().unattended, 0) << "off without the key";
 }
 
 TEST_F(Unattended, AttentionStopContinuesAndLeavesALine) {
