@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const int32_t r =
         kind == 11 ? qv::debug_array_string(q.lib, options, label, image, data, range,
                                             [&](uint32_t h) { return std::string_view(texts[h % texts.size()]); })
-                   : qv::debug_array_numeric(q.lib, qv::NumericKind(kind), options, label, image, data, range);
+                   : qv::debug_array_numeric(q.lib, qv::ClientKind(kind), options, label, image, data, range);
     QV_FUZZ_CHECK(r >= 0);
     const std::string_view text = q.lib.state().winmsg_text.view();
     if (text.size() > before && text.size() < 100000) {

@@ -87,6 +87,8 @@ qv::KeyParse reference_parse(const std::string& k, int32_t declared) {
 
     const char* codes[] = {"?", "??", "???", "%", "&", "&&", "!", "#", "##", "@", "@@"};
     const int64_t sizes[] = {1, 2, 4, 2, 4, 8, 4, 8, 10, 8, 8};
+    using K = qv::ClientKind;
+    const K kinds[] = {K::kB, K::kW, K::kD, K::kI, K::kL, K::kQ, K::kN, K::kU, K::kE, K::kC, K::kX};
     for (size_t j = 0; j < fields.size(); ++j) {
         std::string f = fields[j];
         qv::KeyField kf;
@@ -100,13 +102,12 @@ qv::KeyParse reference_parse(const std::string& k, int32_t declared) {
         f.erase(0, std::min(f.size(), size_t(kf.binary) + size_t(kf.hidden)));
         bool known = false;
         for (int i = 0; i < 11; ++i)
-            if (f == codes[i]) known = true, kf.code = qv::ElemCode(i), kf.size = sizes[i];
+            if (f == codes[i]) known = true, kf.kind = kinds[i], kf.size = sizes[i];
         if (!known) {
             if (f.empty() || f[0] != '$')
                 return reference_fail("Not manageable characters in TypeElem =" + qv::str_form((long double)(j + 1)));
             const long double n = qv::round_even(qv::number_of(f.substr(1)));
             if (!(n >= 1)) return reference_fail("Inexact length of string in field =" + qv::str_form((long double)(j + 1)));
-            kf.code = qv::ElemCode::fixed;
             kf.size = n >= 4294967296.0L ? int64_t(4294967296) : int64_t(n);
         }
         out.sum += kf.size;
@@ -129,7 +130,7 @@ void require_same(const qv::KeyParse& a, const qv::KeyParse& b) {
     require(a.key.fields.size() == b.key.fields.size());
     for (size_t i = 0; i < a.key.fields.size(); ++i) {
         const qv::KeyField &x = a.key.fields[i], &y = b.key.fields[i];
-        require(x.code == y.code && x.size == y.size && x.name == y.name && x.binary == y.binary &&
+        require(x.kind == y.kind && x.size == y.size && x.name == y.name && x.binary == y.binary &&
                 x.hidden == y.hidden);
     }
     require(a.key.subtypes.size() == b.key.subtypes.size());

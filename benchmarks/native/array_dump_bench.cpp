@@ -119,7 +119,7 @@ void per_element(benchmark::State& state) {
 
 // The lines of a dump as the Window Message shows them (the first thousands of elements: the
 // window keeps at most 120,000 characters).
-std::vector<std::string> dump_lines(qv::Library& lib, qv::NumericKind kind, std::span<const uint8_t> desc,
+std::vector<std::string> dump_lines(qv::Library& lib, qv::ClientKind kind, std::span<const uint8_t> desc,
                                     std::span<const uint8_t> data) {
     lib.state().winmsg_text.clear();
     std::string options = "-W";
@@ -132,7 +132,7 @@ std::vector<std::string> dump_lines(qv::Library& lib, qv::NumericKind kind, std:
 }
 
 template <class T>
-void dump_bench(benchmark::State& state, qv::NumericKind kind, uint8_t type, T (*value)(size_t),
+void dump_bench(benchmark::State& state, qv::ClientKind kind, uint8_t type, T (*value)(size_t),
                 void (*format)(std::string&, size_t)) {
     Quiet q;
     const Array<T> sample(type, 2000, value);
@@ -148,14 +148,14 @@ void dump_bench(benchmark::State& state, qv::NumericKind kind, uint8_t type, T (
 }
 
 void BM_DumpLong(benchmark::State& state) {
-    dump_bench<int32_t>(state, qv::NumericKind::kL, qv::kElemLong, long_value, format_long);
+    dump_bench<int32_t>(state, qv::ClientKind::kL, qv::client_kind(qv::ClientKind::kL).descriptor_code, long_value, format_long);
 }
 void BM_BaselineLong(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(baseline_lines(size_t(state.range(0)), format_long));
     per_element(state);
 }
 void BM_DumpDouble(benchmark::State& state) {
-    dump_bench<double>(state, qv::NumericKind::kU, qv::kElemDouble, double_value, format_double);
+    dump_bench<double>(state, qv::ClientKind::kU, qv::client_kind(qv::ClientKind::kU).descriptor_code, double_value, format_double);
 }
 void BM_BaselineDouble(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(baseline_lines(size_t(state.range(0)), format_double));
@@ -188,7 +188,7 @@ void BM_DumpStrings(benchmark::State& state) {
     Quiet q;
     const size_t n = size_t(state.range(0));
     const StringPool strings(n);
-    const auto desc = qv::build_descriptor(0x00401000, qv::kElemString, 4, {{1, int32_t(n)}});
+    const auto desc = qv::build_descriptor(0x00401000, qv::client_kind(qv::ClientKind::kS).descriptor_code, 4, {{1, int32_t(n)}});
     const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(strings.handles.data()), n * 4);
     const qv::StringHandleReader read = [&](uint32_t h) { return strings.text(h); };
     std::string options;

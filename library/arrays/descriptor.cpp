@@ -57,6 +57,12 @@ std::optional<uint64_t> ArrayDescriptor::element_index(std::span<const int32_t> 
     return index;
 }
 
+std::optional<ClientKind> descriptor_kind(uint8_t type_code) {
+    for (const ClientKindInfo& k : kClientKinds)
+        if (k.descriptor_code == type_code) return k.kind;
+    return std::nullopt;
+}
+
 ArrayDescriptor decode_descriptor(std::span<const uint8_t> bytes) {
     ArrayDescriptor d;
     d.data_address = read_u32(bytes, 0);

@@ -8,30 +8,17 @@
 #include <span>
 #include <utility>
 
+#include "core/client_kinds.h"
+
 namespace qv {
 
 // Size of a descriptor with room for the 8 dimensions the client language allows.
 inline constexpr size_t kDescriptorSize = 116;
 inline constexpr int kMaxDimensions = 8;
 
-// Element type codes (byte 6 of the descriptor).
-enum ElementType : uint8_t {
-    kElemByte = 0x00,
-    kElemWord = 0x02,
-    kElemDword = 0x04,
-    kElemInteger = 0x08,
-    kElemLong = 0x0A,
-    kElemQuad = 0x10,
-    kElemSingle = 0x14,
-    kElemDouble = 0x16,
-    kElemExtended = 0x18,
-    kElemCurrency = 0x1A,
-    kElemCurrencyX = 0x1C,
-    kElemVariant = 0x22,
-    kElemObject = 0x24,
-    kElemUdt = 0x28,
-    kElemString = 0x2E,
-};
+// The kind whose arrays carry this element type code (byte 6 of the descriptor); nothing for
+// the codes of arrays no export reads (VARIANT 0x22, object 0x24, user-defined type 0x28).
+std::optional<ClientKind> descriptor_kind(uint8_t type_code);
 
 // The two end conditions of the dimension probe.
 enum class ProbeRule {
@@ -71,6 +58,12 @@ struct ArrayDescriptor {
     std::optional<uint64_t> element_index(std::span<const int32_t> subscripts) const;
     // Bytes of the array's data: element count times element size (0 when not dimensioned).
     uint64_t data_bytes() const { return dimensioned ? uint64_t(element_count) * element_size : 0; }
+    // An array of dynamic-string handles: the string's type code and the handle's width, so
+    // that nothing else is taken for string addresses.
+    bool holds_string_handles() const {
+        const ClientKindInfo& s = client_kind(ClientKind::kS);
+        return type_code == s.descriptor_code && element_size == s.width;
+    }
 };
 
 // Decode a descriptor image; bytes missing at the end of a short span read as 0.

@@ -93,47 +93,51 @@ void start_row(std::string& pending, int32_t from, int32_t j, const int32_t* k) 
 
 }  // namespace
 
-void append_numeric_value(std::string& out, const NumericKindInfo& k, const uint8_t* bytes) {
-    const std::span<const uint8_t> b(bytes, k.size);
-    switch (k.rule) {
-        case ValueRule::kUnsigned:
-            append_integer(out, little_endian_value(b));
-            return;
-        case ValueRule::kSigned: {
-            const int64_t v = signed_little_endian_value(b);
-            if (v > -kWholeDigits && v < kWholeDigits)
+void append_numeric_value(std::string& out, const ClientKindInfo& k, const uint8_t* bytes) {
+    const std::span<const uint8_t> b(bytes, k.width);
+    switch (k.storage) {
+        case ClientStorage::kInteger:
+            if (!k.is_signed) {
+                append_integer(out, little_endian_value(b));
+                return;
+            }
+            if (const int64_t v = signed_little_endian_value(b); v > -kWholeDigits && v < kWholeDigits)
                 append_integer(out, v);
             else
                 append_value(out, static_cast<long double>(v));
             return;
-        }
-        case ValueRule::kSingle:
+        case ClientStorage::kSingle:
             append_value(out, std::bit_cast<float>(uint32_t(little_endian_value(b))));
             return;
-        case ValueRule::kDouble:
+        case ClientStorage::kDouble:
             append_value(out, std::bit_cast<double>(little_endian_value(b)));
             return;
-        case ValueRule::kExtended:
+        case ClientStorage::kExtended:
             append_value(out, extended_value(b));
             return;
-        case ValueRule::kScaled:
+        case ClientStorage::kScaled:
             append_value(out, static_cast<long double>(signed_little_endian_value(b)) / k.scale);
+            return;
+        case ClientStorage::kString:
             return;
     }
 }
 
-std::string numeric_value_text(NumericKind kind, std::span<const uint8_t> bytes) {
-    const NumericKindInfo& k = numeric_kind(kind);
-    if (bytes.size() < k.size) return {};
+std::string numeric_value_text(ClientKind kind, std::span<const uint8_t> bytes) {
+    const ClientKindInfo& k = client_kind(kind);
+    if (!is_numeric(kind) || bytes.size() < k.width) return {};
     std::string out;
     append_numeric_value(out, k, bytes.data());
     return out;
 }
 
-int32_t debug_array_numeric(Library& lib, NumericKind kind, std::string& options, const std::string& label,
+int32_t debug_array_numeric(Library& lib, ClientKind kind, std::string& options, const std::string& label,
                             std::span<const uint8_t> descriptor, std::span<const uint8_t> data,
                             const VariantValue& range) {
-    const NumericKindInfo& k = numeric_kind(kind);
+    if (!is_numeric(kind)) return 0;
+    const NumericArrayTexts k = numeric_array_texts(kind);
+    const ClientKindInfo& element_kind = client_kind(kind);
+    const size_t width = element_kind.width;
     const std::string name = std::string("DebugA") + k.letter;
     DebugCall call(lib, options, label, name + "_err_label", k.status);
     if (call.label_empty())
@@ -152,7 +156,7 @@ int32_t debug_array_numeric(Library& lib, NumericKind kind, std::string& options
     // Only what the descriptor says the array holds, and only what the client let us see of it.
     const uint64_t available = std::min<uint64_t>(data.size(), d.data_bytes());
     std::vector<std::string>& lines = call.lines();
-    lines.reserve(expected_lines(shape, available / k.size, 4));
+    lines.reserve(expected_lines(shape, available / width, 4));
     std::string header = label + ": [" + call.counters() + " ] : ";
     append_windows_text(header, shape);
     header += "\r\n";
@@ -162,15 +166,15 @@ int32_t debug_array_numeric(Library& lib, NumericKind kind, std::string& options
     std::string& pending = out.pending();
     // No sound array shows more elements than its data holds: a descriptor whose strides or
     // bounds say otherwise ends there.
-    uint64_t budget = available / k.size;
+    uint64_t budget = available / width;
     const auto element = [&](std::span<const int32_t> subscripts) {
         const std::optional<uint64_t> index = d.element_index(subscripts);
-        if (budget == 0 || !index || *index * k.size + k.size > available) return false;
+        if (budget == 0 || !index || *index * width + width > available) return false;
         --budget;
         pending += '[';
         append_integer(pending, subscripts[0]);
         pending += "]:";
-        append_numeric_value(pending, k, data.data() + *index * k.size);
+        append_numeric_value(pending, element_kind, data.data() + *index * width);
         pending += "   ";
         out.wrap();
         return true;

@@ -15,7 +15,7 @@ namespace qv {
 
 namespace {
 
-constexpr uint32_t kHandleSize = 4;
+constexpr uint32_t kHandleSize = client_kind(ClientKind::kS).width;
 
 // Entries placed whole into a pending text; an entry that does not fit starts a new line,
 // indented after the "[" of the line it follows.
@@ -86,7 +86,7 @@ int32_t debug_array_string(Library& lib, std::string& options, const std::string
         return call.fail(label + ":[error] : Dimension invalid", "Label:" + label, label + "DebugAS Attention error");
 
     // Handles are followed only in an array of handles, and only those the descriptor covers.
-    const bool handles = d.type_code == kElemString && d.element_size == kHandleSize;
+    const bool handles = d.holds_string_handles();
     const uint64_t available = std::min<uint64_t>(data.size(), d.data_bytes());
     std::vector<std::string>& lines = call.lines();
     lines.reserve(expected_lines(shape, available / kHandleSize, 3));

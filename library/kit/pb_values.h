@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include "../core/client_kinds.h"
+
 static_assert(sizeof(void*) == 4, "the kit is for 32-bit Windows programs");
 
 // Dynamic-string handle: address of the first text byte of an OLE string used as a byte
@@ -45,7 +47,7 @@ struct PbArrayDescriptor {
     void* data;              // 0: first element (all subscripts at their lower bounds)
     uint8_t flags;           // 4: 0x04 = dimensioned
     uint8_t dimensioned;     // 5: 1 when dimensioned
-    uint8_t type_code;       // 6: element type code (PbType)
+    uint8_t type_code;       // 6: element type code (the kind table's descriptor_code)
     uint8_t dim_count;       // 7: number of dimensions
     uint32_t element_count;  // 8
     uint32_t data_size;      // 12: element_count * element size
@@ -75,11 +77,7 @@ static_assert(sizeof(PbExtended) == 10);
 
 namespace qvkit {
 
-enum class PbType : uint8_t {
-    Byte = 0x00, Word = 0x02, Dword = 0x04, Integer = 0x08, Long = 0x0A, Quad = 0x10,
-    Single = 0x14, Double = 0x16, Extended = 0x18, Currency = 0x1A, CurrencyX = 0x1C,
-    Variant = 0x22, Object = 0x24, Udt = 0x28, String = 0x2E,
-};
+using qv::ClientKind;
 constexpr uint8_t kDimensionedFlag = 0x04;
 
 // ---- dynamic strings -------------------------------------------------------------------
@@ -152,7 +150,7 @@ struct Bounds {
 // Movable (the storage moves with it), not copyable.
 class PbArray {
 public:
-    PbArray(PbType type, uint32_t element_size, std::vector<Bounds> dims) {
+    PbArray(uint8_t type_code, uint32_t element_size, std::vector<Bounds> dims) {
         if (dims.empty() || dims.size() > 8) throw std::invalid_argument("1 to 8 dimensions");
         uint32_t count = 1;
         for (size_t k = 0; k < dims.size(); ++k) {
@@ -166,7 +164,7 @@ public:
         d_.data = storage_.data();
         d_.flags = kDimensionedFlag;
         d_.dimensioned = 1;
-        d_.type_code = uint8_t(type);
+        d_.type_code = type_code;
         d_.dim_count = uint8_t(dims.size());
         d_.element_count = count;
         d_.data_size = count * element_size;
@@ -210,10 +208,14 @@ protected:
     std::vector<uint8_t> storage_;
 };
 
-template <class T, PbType Code>
+// An array of one of the client's numeric kinds, its elements held as T.
+template <class T, ClientKind Kind>
 class NumArray : public PbArray {
+    static_assert(sizeof(T) == qv::client_kind(Kind).width, "T must be as wide as the kind");
+
 public:
-    explicit NumArray(std::vector<Bounds> dims) : PbArray(Code, sizeof(T), std::move(dims)) {}
+    explicit NumArray(std::vector<Bounds> dims)
+        : PbArray(qv::client_kind(Kind).descriptor_code, sizeof(T), std::move(dims)) {}
     T get(std::initializer_list<int32_t> subs) const {
         T v;
         std::memcpy(&v, at(subs), sizeof(T));
@@ -229,27 +231,33 @@ public:
     void set_ordinal(uint32_t i, T v) { std::memcpy(storage_.data() + size_t(i) * sizeof(T), &v, sizeof(T)); }
 };
 
-using ByteArray = NumArray<uint8_t, PbType::Byte>;
-using IntegerArray = NumArray<int16_t, PbType::Integer>;
-using WordArray = NumArray<uint16_t, PbType::Word>;
-using DwordArray = NumArray<uint32_t, PbType::Dword>;
-using LongArray = NumArray<int32_t, PbType::Long>;
-using QuadArray = NumArray<int64_t, PbType::Quad>;
-using SingleArray = NumArray<float, PbType::Single>;
-using DoubleArray = NumArray<double, PbType::Double>;
-using ExtendedArray = NumArray<PbExtended, PbType::Extended>;
-using CurrencyArray = NumArray<int64_t, PbType::Currency>;    // value * 10000
-using CurrencyXArray = NumArray<int64_t, PbType::CurrencyX>;  // value * 100
+using ByteArray = NumArray<uint8_t, ClientKind::kB>;
+using IntegerArray = NumArray<int16_t, ClientKind::kI>;
+using WordArray = NumArray<uint16_t, ClientKind::kW>;
+using DwordArray = NumArray<uint32_t, ClientKind::kD>;
+using LongArray = NumArray<int32_t, ClientKind::kL>;
+using QuadArray = NumArray<int64_t, ClientKind::kQ>;
+using SingleArray = NumArray<float, ClientKind::kN>;
+using DoubleArray = NumArray<double, ClientKind::kU>;
+using ExtendedArray = NumArray<PbExtended, ClientKind::kE>;
+using CurrencyArray = NumArray<int64_t, ClientKind::kC>;    // value times the kind's scale
+using CurrencyXArray = NumArray<int64_t, ClientKind::kX>;
 
 // Scaled integers of CURRENCY and CURRENCYX.
-inline int64_t pb_currency(long double v) { return int64_t(v * 10000 + (v < 0 ? -0.5L : 0.5L)); }
-inline int64_t pb_currencyx(long double v) { return int64_t(v * 100 + (v < 0 ? -0.5L : 0.5L)); }
+inline int64_t pb_scaled(ClientKind kind, long double v) {
+    return int64_t(v * qv::client_kind(kind).scale + (v < 0 ? -0.5L : 0.5L));
+}
+inline int64_t pb_currency(long double v) { return pb_scaled(ClientKind::kC, v); }
+inline int64_t pb_currencyx(long double v) { return pb_scaled(ClientKind::kX, v); }
+
+static_assert(sizeof(pb_str) == qv::client_kind(ClientKind::kS).width, "a string element is one handle");
 
 // An array of dynamic strings; the elements it holds when destroyed are freed (including
 // strings the library stored into it).
 class StringArray : public PbArray {
 public:
-    explicit StringArray(std::vector<Bounds> dims) : PbArray(PbType::String, 4, std::move(dims)) {}
+    explicit StringArray(std::vector<Bounds> dims)
+        : PbArray(qv::client_kind(ClientKind::kS).descriptor_code, sizeof(pb_str), std::move(dims)) {}
     // One dimension (lower TO lower + n - 1) holding the given lines.
     static StringArray from_lines(const std::vector<std::string>& lines, int32_t lower = 1) {
         StringArray a({{lower, lower + int32_t(lines.empty() ? 0 : lines.size() - 1)}});
@@ -268,13 +276,13 @@ public:
     void set(std::initializer_list<int32_t> subs, std::string_view text) { replace(handle(subs), text); }
     // The element at ordinal i (memory order), as the numeric arrays' set_ordinal.
     void set_ordinal(uint32_t i, std::string_view text) {
-        replace(*reinterpret_cast<pb_str*>(bytes() + size_t(i) * 4), text);
+        replace(*reinterpret_cast<pb_str*>(bytes() + size_t(i) * sizeof(pb_str)), text);
     }
     std::string get(std::initializer_list<int32_t> subs) const { return read_str(handle(subs)); }
     // All elements in memory order.
     std::vector<std::string> texts() const {
         std::vector<std::string> out;
-        for (size_t i = 0; i + 4 <= storage_.size(); i += 4) out.push_back(read_str(element(i)));
+        for (size_t i = 0; i + sizeof(pb_str) <= storage_.size(); i += sizeof(pb_str)) out.push_back(read_str(element(i)));
         return out;
     }
 
@@ -287,13 +295,13 @@ private:
     }
     pb_str element(size_t offset) const {
         pb_str h;
-        std::memcpy(&h, storage_.data() + offset, 4);
+        std::memcpy(&h, storage_.data() + offset, sizeof(pb_str));
         return h;
     }
     void free_all() {
-        for (size_t i = 0; i + 4 <= storage_.size(); i += 4) {
+        for (size_t i = 0; i + sizeof(pb_str) <= storage_.size(); i += sizeof(pb_str)) {
             free_str(element(i));
-            std::memset(storage_.data() + i, 0, 4);
+            std::memset(storage_.data() + i, 0, sizeof(pb_str));
         }
     }
 };

@@ -91,37 +91,44 @@ private:
 
 }  // namespace
 
-std::string element_value_text(ElemCode code, std::span<const uint8_t> b, bool binary) {
+std::string element_value_text(ClientKind kind, std::span<const uint8_t> b, bool binary) {
     std::string out;
-    append_element_value(out, code, b, binary);
+    append_element_value(out, kind, b, binary);
     return out;
 }
 
-void append_element_value(std::string& out, ElemCode code, std::span<const uint8_t> b, bool binary) {
+void append_element_value(std::string& out, ClientKind kind, std::span<const uint8_t> b, bool binary) {
     for (uint8_t x : b) out += kHexDigits[x >> 4], out += kHexDigits[x & 0xF];
     out += " <> ";
     for (size_t i = b.size(); i-- > 0;) out += kHexDigits[b[i] >> 4], out += kHexDigits[b[i] & 0xF];
     out += " h = ";
 
-    const uint64_t raw = code == ElemCode::extended ? 0 : little_endian_value(b);
-    int bits = 0;
-    switch (code) {
-        case ElemCode::byte: out += integer_text(false, uint8_t(raw)), bits = 8; break;
-        case ElemCode::word: out += integer_text(false, uint16_t(raw)), bits = 16; break;
-        case ElemCode::dword: out += integer_text(false, uint32_t(raw)), bits = 32; break;
-        case ElemCode::integer: out += signed_text(int16_t(raw)), bits = 16; break;
-        case ElemCode::long_int: out += signed_text(int32_t(raw)), bits = 32; break;
-        case ElemCode::quad: out += signed_text(int64_t(raw)) + " d"; break;
-        case ElemCode::single:
+    const ClientKindInfo& k = client_kind(kind);
+    const uint64_t raw = k.storage == ClientStorage::kExtended ? 0 : little_endian_value(b);
+    int bits = 0;  // the integers up to 32 bits show their bits on request
+    switch (k.storage) {
+        case ClientStorage::kInteger:
+            if (k.width == 8) {
+                out += signed_text(int64_t(raw)) + " d";
+                break;
+            }
+            out += k.is_signed ? signed_text(signed_little_endian_value(b)) : integer_text(false, raw);
+            bits = 8 * k.width;
+            break;
+        case ClientStorage::kSingle:
             out += grouped(std::bit_cast<float>(uint32_t(raw)), ",.########") + " d";
             break;
-        case ElemCode::double_:
+        case ClientStorage::kDouble:
             out += grouped(std::bit_cast<double>(raw), ",.################") + " d";
             break;
-        case ElemCode::extended: out += grouped(extended_value(b), ",.##################") + " d"; break;
-        case ElemCode::currency: out += scaled_integer_text(int64_t(raw), 4) + " d"; break;
-        case ElemCode::currencyx: out += scaled_integer_text(int64_t(raw), 2) + " d"; break;
-        case ElemCode::fixed: break;
+        case ClientStorage::kExtended: out += grouped(extended_value(b), ",.##################") + " d"; break;
+        case ClientStorage::kScaled: {
+            int places = 0;  // as many decimals as the scale has zeros
+            for (int32_t s = k.scale; s > 1; s /= 10) ++places;
+            out += scaled_integer_text(int64_t(raw), places) + " d";
+            break;
+        }
+        case ClientStorage::kString: break;
     }
     if (binary && bits > 0) out.append(" d = ").append(bits_text(raw, bits)).append(" b");
 }
@@ -174,11 +181,11 @@ std::vector<std::string> type_dump_lines(std::string_view label, std::string_vie
             line.reserve(w + 24);
             if (!open.empty()) line += hex_upper(f, 2);
             line += ":[" + hex_upper(current, 8) + "] ";
-            line += field.name.empty() ? std::string(elem_type_name(field.code)) : field.name;
+            line += field.name.empty() ? std::string(elem_type_name(field.kind)) : field.name;
             line += ": ";
             const std::span<const uint8_t> bytes = data.subspan(position, size_t(field.size));
-            if (field.code != ElemCode::fixed) {
-                append_element_value(line, field.code, bytes, field.binary);
+            if (field.kind) {
+                append_element_value(line, *field.kind, bytes, field.binary);
                 ++index;
             } else {
                 line += "    Length:" + str_form(static_cast<long double>(field.size));

@@ -13,11 +13,11 @@ namespace qv {
 class Library;
 
 // The value part of a numeric element: its bytes in memory order, " <> ", the bytes most
-// significant first, " h = " and the value (with its bits when `binary` and the code has
+// significant first, " h = " and the value (with its bits when `binary` and the kind has
 // bits). `bytes` holds exactly the element's size.
-std::string element_value_text(ElemCode code, std::span<const uint8_t> bytes, bool binary);
+std::string element_value_text(ClientKind kind, std::span<const uint8_t> bytes, bool binary);
 // The same, appended to `out`.
-void append_element_value(std::string& out, ElemCode code, std::span<const uint8_t> bytes, bool binary);
+void append_element_value(std::string& out, ClientKind kind, std::span<const uint8_t> bytes, bool binary);
 
 // The lines of one dump, without line ends: the header, then for every field its Start lines,
 // its element line (or "Length:" line and memory rows), the wrap lines and its End lines,

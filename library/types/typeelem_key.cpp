@@ -57,37 +57,10 @@ bool ends_subtype_name(char c) {
 
 std::string kept(std::string_view name) { return std::string(name.substr(0, kKeyNameKept)); }
 
-struct CodeEntry {
-    std::string_view text;
-    ElemCode code;
-    int64_t size;
-};
-
-constexpr CodeEntry kCodes[] = {
-    {"?", ElemCode::byte, 1},       {"??", ElemCode::word, 2},        {"???", ElemCode::dword, 4},
-    {"%", ElemCode::integer, 2},    {"&", ElemCode::long_int, 4},     {"&&", ElemCode::quad, 8},
-    {"!", ElemCode::single, 4},     {"#", ElemCode::double_, 8},      {"##", ElemCode::extended, 10},
-    {"@", ElemCode::currency, 8},   {"@@", ElemCode::currencyx, 8},
-};
-
 }  // namespace
 
-std::string_view elem_type_name(ElemCode code) {
-    switch (code) {
-        case ElemCode::byte: return "BYTE";
-        case ElemCode::word: return "WORD";
-        case ElemCode::dword: return "DWORD";
-        case ElemCode::integer: return "INTEGER";
-        case ElemCode::long_int: return "LONG INTEGER";
-        case ElemCode::quad: return "QUAD";
-        case ElemCode::single: return "SINGLE PRECISION";
-        case ElemCode::double_: return "DOUBLE PRECISION";
-        case ElemCode::extended: return "EXTENDED PRECISION";
-        case ElemCode::currency: return "CURRENCY";
-        case ElemCode::currencyx: return "EXTENDED CURRENCY";
-        case ElemCode::fixed: return "FIXED STRING/ASCIIZ";
-    }
-    return "";
+std::string_view elem_type_name(std::optional<ClientKind> kind) {
+    return kind ? client_kind(*kind).typeelem_name : "FIXED STRING/ASCIIZ";
 }
 
 KeyParse parse_typeelem_key(std::string_view k, int32_t declared_size) {
@@ -187,20 +160,17 @@ KeyParse parse_typeelem_key(std::string_view k, int32_t declared_size) {
         f.hidden = text.find('-') != std::string_view::npos;
         text.remove_prefix(std::min(text.size(), size_t(f.binary) + size_t(f.hidden)));
 
-        bool known = false;
-        for (const CodeEntry& c : kCodes) {
-            if (text == c.text) {
-                f.code = c.code;
-                f.size = c.size;
-                known = true;
+        for (size_t kind = 0; kind < kNumericKindCount; ++kind) {
+            if (text == kClientKinds[kind].typeelem_code) {
+                f.kind = ClientKind(kind);
+                f.size = kClientKinds[kind].width;
                 break;
             }
         }
-        if (!known) {
+        if (!f.kind) {
             if (text.empty() || text.front() != '$') return fail_field(kMsgCode, j + 1);
             const long double n = round_even(number_of(text.substr(1)));
             if (!(n >= 1.0L)) return fail_field(kMsgLength, j + 1);
-            f.code = ElemCode::fixed;
             f.size = n >= static_cast<long double>(kFieldSizeCap) ? kFieldSizeCap : static_cast<int64_t>(n);
         }
         out.sum += f.size;  // at most 2^32 per field: no overflow for any key that fits in memory

@@ -5,29 +5,18 @@
 // hidden, an element code, optionally ">" and an element name) and zero or more closers "]".
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/client_kinds.h"
+
 namespace qv {
 
-enum class ElemCode : uint8_t {
-    byte,        // "?"
-    word,        // "??"
-    dword,       // "???"
-    integer,     // "%"
-    long_int,    // "&"
-    quad,        // "&&"
-    single,      // "!"
-    double_,     // "#"
-    extended,    // "##"
-    currency,    // "@"
-    currencyx,   // "@@"
-    fixed,       // "$" and a byte count
-};
-
-// The name a member without a name of its own is shown under ("BYTE", "LONG INTEGER", ...).
-std::string_view elem_type_name(ElemCode code);
+// The name a member without a name of its own is shown under: the kind's TypeElem name, or
+// "FIXED STRING/ASCIIZ" for a fixed string.
+std::string_view elem_type_name(std::optional<ClientKind> kind);
 
 // Names are kept to this many characters.
 inline constexpr size_t kKeyNameKept = 40;
@@ -35,7 +24,9 @@ inline constexpr size_t kKeyNameKept = 40;
 inline constexpr int kMaxKeyDepth = 15;
 
 struct KeyField {
-    ElemCode code = ElemCode::byte;
+    // The numeric kind of the element (its TypeElem code and width in the kind table); none for
+    // a fixed string ("$" and a byte count).
+    std::optional<ClientKind> kind;
     int64_t size = 0;     // bytes; a fixed string's count may exceed any declared size
     std::string name;     // first kKeyNameKept characters, possibly empty
     bool binary = false;

@@ -40,7 +40,7 @@ ClientArray client_array(const void* descriptor) {
 }
 
 // `where` is the export that calls it, for the name its reports give.
-int32_t numeric_array(qv::NumericKind kind, DynString* options, DynString label, const void* array, VARIANT* range,
+int32_t numeric_array(qv::ClientKind kind, DynString* options, DynString label, const void* array, VARIANT* range,
                       std::source_location where = std::source_location::current()) {
     ByValueString label_arg(label);
     ByValueVariant range_arg(range);
@@ -59,9 +59,9 @@ int32_t numeric_array(qv::NumericKind kind, DynString* options, DynString label,
 #define QV_NUMERIC_ARRAY_EXPORT(e, ...)                                                                 \
     QV_EXPORT int32_t __stdcall DEBUGA##e(DynString* options, DynString label, const void* array,     \
                                           VARIANT range) {                                             \
-        return numeric_array(qv::NumericKind::k##e, options, label, array, &range);                   \
+        return numeric_array(qv::ClientKind::k##e, options, label, array, &range);                    \
     }
-QV_NUMERIC_ARRAY_KINDS(QV_NUMERIC_ARRAY_EXPORT)
+QV_CLIENT_NUMERIC_KINDS(QV_NUMERIC_ARRAY_EXPORT)
 #undef QV_NUMERIC_ARRAY_EXPORT
 
 QV_EXPORT int32_t __stdcall DEBUGAS(DynString* options, DynString label, const void* array, VARIANT range) {

@@ -1,13 +1,12 @@
-// The insertion exports DEBUGIB ... DEBUGIX and WINDOINSERT. Here the variable's address
-// becomes the span of its bytes (or, for DEBUGIS, the handle variable whose text is edited);
-// the core does the rest.
+// The insertion exports DEBUGIB ... DEBUGIX (the numeric ones generated from the kind table)
+// and WINDOINSERT. Here the variable's address becomes the span of its bytes (or, for DEBUGIS,
+// the handle variable whose text is edited); the core does the rest.
 #include <cstdint>
 #include <string>
 
 #include "values/insert.h"
 #include "win32/export_support.h"
 
-using qv::InsertKind;
 using qv::win32::barrier;
 using qv::win32::ByValueString;
 using qv::win32::DynString;
@@ -18,12 +17,12 @@ namespace {
 
 // A numeric insertion export; a null address is no variable: 0, nothing written.
 // `where` is the export that calls it, for the name its reports give.
-int32_t insert_number(InsertKind kind, DynString* options, DynString label, void* variable,
+int32_t insert_number(qv::ClientKind kind, DynString* options, DynString label, void* variable,
                       std::source_location where = std::source_location::current()) {
     ByValueString label_arg(label);
     return barrier<int32_t>(0, [&] {
         if (!variable) return 0;
-        auto bytes = qv::win32::client_variable(variable, qv::insert_kind(kind).width);
+        auto bytes = qv::win32::client_variable(variable, qv::client_kind(kind).width);
         return with_options(options, [&](std::string& opts) {
             return qv::debug_insert(lib(), kind, opts, label_arg.text(), bytes);
         });
@@ -32,39 +31,13 @@ int32_t insert_number(InsertKind kind, DynString* options, DynString label, void
 
 }  // namespace
 
-QV_EXPORT int32_t __stdcall DEBUGIB(DynString* options, DynString label, void* variable) {
-    return insert_number(InsertKind::kB, options, label, variable);
-}
-QV_EXPORT int32_t __stdcall DEBUGIC(DynString* options, DynString label, void* variable) {
-    return insert_number(InsertKind::kC, options, label, variable);
-}
-QV_EXPORT int32_t __stdcall DEBUGID(DynString* options, DynString label, void* variable) {
-    return insert_number(InsertKind::kD, options, label, variable);
-}
-QV_EXPORT int32_t __stdcall DEBUGIE(DynString* options, DynString label, void* variable) {
-    return insert_number(InsertKind::kE, options, label, variable);
-}
-QV_EXPORT int32_t __stdcall DEBUGII(DynString* options, DynString label, void* variable) {
-    return insert_number(InsertKind::kI, options, label, variable);
-}
-QV_EXPORT int32_t __stdcall DEBUGIL(DynString* options, DynString label, void* variable) {
-    return insert_number(InsertKind::kL, options, label, variable);
-}
-QV_EXPORT int32_t __stdcall DEBUGIN(DynString* options, DynString label, void* variable) {
-    return insert_number(InsertKind::kN, options, label, variable);
-}
-QV_EXPORT int32_t __stdcall DEBUGIQ(DynString* options, DynString label, void* variable) {
-    return insert_number(InsertKind::kQ, options, label, variable);
-}
-QV_EXPORT int32_t __stdcall DEBUGIU(DynString* options, DynString label, void* variable) {
-    return insert_number(InsertKind::kU, options, label, variable);
-}
-QV_EXPORT int32_t __stdcall DEBUGIW(DynString* options, DynString label, void* variable) {
-    return insert_number(InsertKind::kW, options, label, variable);
-}
-QV_EXPORT int32_t __stdcall DEBUGIX(DynString* options, DynString label, void* variable) {
-    return insert_number(InsertKind::kX, options, label, variable);
-}
+// One export per row of the kind table: DEBUGIB, DEBUGII, ... DEBUGIX.
+#define QV_INSERT_EXPORT(e, ...)                                                                 \
+    QV_EXPORT int32_t __stdcall DEBUGI##e(DynString* options, DynString label, void* variable) { \
+        return insert_number(qv::ClientKind::k##e, options, label, variable);                   \
+    }
+QV_CLIENT_NUMERIC_KINDS(QV_INSERT_EXPORT)
+#undef QV_INSERT_EXPORT
 
 // The edited text replaces the string in the caller's variable (a new handle; the old one is
 // freed).

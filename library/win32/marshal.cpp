@@ -162,6 +162,9 @@ int32_t ClientStringArray::lbound(int dim) const { return decode().lbound(dim); 
 
 int32_t ClientStringArray::ubound(int dim) const { return decode().ubound(dim); }
 
+// A string element is one handle, as wide as the kind table says.
+static_assert(sizeof(DynString) == client_kind(ClientKind::kS).width);
+
 DynString* ClientStringArray::slot(int32_t i, int32_t j, bool for_writing) const {
     if (for_writing != writing_) {
         if (for_writing) memory_.forget();
@@ -169,7 +172,7 @@ DynString* ClientStringArray::slot(int32_t i, int32_t j, bool for_writing) const
     }
     const ArrayDescriptor d = decode();
     // Anything but handles would be taken for string addresses.
-    if (!d.dimensioned || d.data_address == 0 || d.type_code != kElemString || d.element_size != sizeof(DynString))
+    if (!d.dimensioned || d.data_address == 0 || !d.holds_string_handles())
         return nullptr;
     std::optional<uint64_t> offset;
     if (dims_ == 1) {

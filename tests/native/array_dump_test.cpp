@@ -19,8 +19,11 @@ namespace {
 
 static_assert(std::numeric_limits<long double>::digits == 64, "the EXTENDED cases need x87 long double");
 
-using K = NumericKind;
+using K = ClientKind;
 using BoundList = std::vector<std::pair<int32_t, int32_t>>;
+
+// The descriptor type code of a kind's arrays.
+constexpr uint8_t code(K kind) { return client_kind(kind).descriptor_code; }
 
 // A client array: its descriptor image and its data, exactly as large as the descriptor says.
 struct TestArray {
@@ -54,7 +57,7 @@ TestArray array_of(uint8_t type, const BoundList& bounds, const std::function<T(
 
 // BYTE elements holding their memory ordinal plus 12, as the rows of the worked examples show.
 TestArray bytes(const BoundList& bounds) {
-    return array_of<uint8_t>(kElemByte, bounds, [](uint32_t i) { return uint8_t(i + 12); });
+    return array_of<uint8_t>(code(K::kB), bounds, [](uint32_t i) { return uint8_t(i + 12); });
 }
 
 VariantValue none() { return variant_empty(); }
@@ -90,7 +93,7 @@ protected:
     // A string array whose elements hold the texts (in memory order); "" is a null handle.
     TestArray string_array(const BoundList& bounds, const std::vector<std::string>& elements) {
         texts = elements;
-        return make_array(kElemString, 4, bounds, [&](uint8_t* p, uint32_t i) {
+        return make_array(code(K::kS), 4, bounds, [&](uint8_t* p, uint32_t i) {
             const uint32_t handle = i < elements.size() && !elements[i].empty() ? i + 1 : 0;
             std::memcpy(p, &handle, 4);
         });
@@ -204,30 +207,30 @@ TEST_F(ArrayDumpTest, ElementValuesOfEveryKind) {
         return b;
     };
     const Case cases[] = {
-        {K::kB, kElemByte, le(uint8_t(255)), "255"},
-        {K::kI, kElemInteger, le(int16_t(-1)), "-1"},
-        {K::kI, kElemInteger, le(int16_t(-32768)), "-32768"},
-        {K::kW, kElemWord, le(uint16_t(65535)), "65535"},
-        {K::kD, kElemDword, le(uint32_t(4294967295u)), "4294967295"},
-        {K::kL, kElemLong, le(int32_t(-2147483647 - 1)), "-2147483648"},
-        {K::kQ, kElemQuad, le(int64_t(999999999999999)), "999999999999999"},
-        {K::kQ, kElemQuad, le(int64_t(-1000000000000000)), "-1E+15"},
-        {K::kQ, kElemQuad, le(int64_t(1234567890123456789)), "1.23456789012346E+18"},
-        {K::kN, kElemSingle, le(0.1f), ".100000001490116"},
-        {K::kN, kElemSingle, le(-2.5f), "-2.5"},
-        {K::kU, kElemDouble, le(0.1), ".1"},
-        {K::kU, kElemDouble, le(-0.25), "-.25"},
-        {K::kU, kElemDouble, le(0.0), "0"},
-        {K::kU, kElemDouble, le(1e300), "1E+300"},
-        {K::kU, kElemDouble, le(1.0 / 3.0), ".333333333333333"},
-        {K::kU, kElemDouble, le(123456789012345678.0), "1.23456789012346E+17"},
-        {K::kE, kElemExtended, ext(-2.5L), "-2.5"},
-        {K::kE, kElemExtended, ext(1.0L / 3.0L), ".333333333333333"},
-        {K::kE, kElemExtended, ext(1e4000L), "1E+4000"},
-        {K::kC, kElemCurrency, le(int64_t(123456)), "12.3456"},
-        {K::kC, kElemCurrency, le(int64_t(-5000)), "-.5"},
-        {K::kX, kElemCurrencyX, le(int64_t(123456)), "1234.56"},
-        {K::kX, kElemCurrencyX, le(int64_t(-100)), "-1"},
+        {K::kB, code(K::kB), le(uint8_t(255)), "255"},
+        {K::kI, code(K::kI), le(int16_t(-1)), "-1"},
+        {K::kI, code(K::kI), le(int16_t(-32768)), "-32768"},
+        {K::kW, code(K::kW), le(uint16_t(65535)), "65535"},
+        {K::kD, code(K::kD), le(uint32_t(4294967295u)), "4294967295"},
+        {K::kL, code(K::kL), le(int32_t(-2147483647 - 1)), "-2147483648"},
+        {K::kQ, code(K::kQ), le(int64_t(999999999999999)), "999999999999999"},
+        {K::kQ, code(K::kQ), le(int64_t(-1000000000000000)), "-1E+15"},
+        {K::kQ, code(K::kQ), le(int64_t(1234567890123456789)), "1.23456789012346E+18"},
+        {K::kN, code(K::kN), le(0.1f), ".100000001490116"},
+        {K::kN, code(K::kN), le(-2.5f), "-2.5"},
+        {K::kU, code(K::kU), le(0.1), ".1"},
+        {K::kU, code(K::kU), le(-0.25), "-.25"},
+        {K::kU, code(K::kU), le(0.0), "0"},
+        {K::kU, code(K::kU), le(1e300), "1E+300"},
+        {K::kU, code(K::kU), le(1.0 / 3.0), ".333333333333333"},
+        {K::kU, code(K::kU), le(123456789012345678.0), "1.23456789012346E+17"},
+        {K::kE, code(K::kE), ext(-2.5L), "-2.5"},
+        {K::kE, code(K::kE), ext(1.0L / 3.0L), ".333333333333333"},
+        {K::kE, code(K::kE), ext(1e4000L), "1E+4000"},
+        {K::kC, code(K::kC), le(int64_t(123456)), "12.3456"},
+        {K::kC, code(K::kC), le(int64_t(-5000)), "-.5"},
+        {K::kX, code(K::kX), le(int64_t(123456)), "1234.56"},
+        {K::kX, code(K::kX), le(int64_t(-100)), "-1"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(numeric_value_text(c.kind, c.bytes), c.shown);
@@ -241,7 +244,7 @@ TEST_F(ArrayDumpTest, ElementValuesOfEveryKind) {
 // The wrap rule on 40 LONG elements of 9 digits: each cut line ends with one blank of its gap,
 // continuation lines begin in the column of the first line's second entry.
 TEST_F(ArrayDumpTest, FortyLongElementsWrapAtTheLastGap) {
-    const TestArray a = array_of<int32_t>(kElemLong, {{1, 40}}, [](uint32_t i) { return int32_t(100000001 + i); });
+    const TestArray a = array_of<int32_t>(code(K::kL), {{1, 40}}, [](uint32_t i) { return int32_t(100000001 + i); });
     EXPECT_EQ(numeric(K::kL, "Forty", a), 1);
     const auto run = [](int from, int to) {
         std::string s;
@@ -262,7 +265,7 @@ TEST_F(ArrayDumpTest, FortyLongElementsWrapAtTheLastGap) {
 // Rows of two and three dimensions continue under their first entry.
 TEST_F(ArrayDumpTest, RowsWrapUnderTheirFirstEntry) {
     const TestArray a =
-        array_of<int32_t>(kElemLong, {{1, 8}, {1, 1}, {2, 2}}, [](uint32_t i) { return int32_t(100000001 + i); });
+        array_of<int32_t>(code(K::kL), {{1, 8}, {1, 1}, {2, 2}}, [](uint32_t i) { return int32_t(100000001 + i); });
     EXPECT_EQ(numeric(K::kL, "Rows", a), 1);
     std::string first = "([1],1,2)   ";
     for (int i = 1; i <= 5; ++i) first += entry(i, std::to_string(100000000 + i));
@@ -280,7 +283,7 @@ TEST_F(ArrayDumpTest, RangeErrors) {
     const TestArray one = bytes({{1, 10}});
     const TestArray two = bytes({{1, 3}, {1, 3}});
     TestArray undimensioned = one;
-    undimensioned.desc = build_descriptor(0, kElemByte, 1, BoundList{});
+    undimensioned.desc = build_descriptor(0, code(K::kB), 1, BoundList{});
     const TestArray zero_to_zero = bytes({{0, 0}});
     const TestArray four = bytes({{1, 2}, {1, 2}, {1, 2}, {1, 2}});
     const struct Case {
@@ -335,7 +338,7 @@ TEST_F(ArrayDumpTest, RangeListsByReferenceAreInvalid) {
     } kinds[] = {{K::kB, "DebugAB", 11}, {K::kI, "DebugAI", 14}, {K::kW, "DebugAW", 21}, {K::kD, "DebugAD", 12},
                  {K::kL, "DebugAL", 15}, {K::kQ, "DebugAQ", 17}, {K::kN, "DebugAN", 16}, {K::kU, "DebugAU", 20},
                  {K::kE, "DebugAE", 13}, {K::kC, "DebugAR", 18}, {K::kX, "DebugAX", 22}};
-    const TestArray a = make_array(kElemByte, 10, {{1, 3}}, [](uint8_t*, uint32_t) {});
+    const TestArray a = make_array(code(K::kB), 10, {{1, 3}}, [](uint8_t*, uint32_t) {});
     for (const VariantValue& range : {string_ref, empty_ref}) {
         for (const auto& k : kinds) {
             SCOPED_TRACE(std::string(k.name) + " type " + std::to_string(range.type));
@@ -363,7 +366,7 @@ TEST_F(ArrayDumpTest, EmptyLabelAndTheLettersOfEveryKind) {
     } kinds[] = {{K::kB, 'B', 11}, {K::kI, 'I', 14}, {K::kW, 'W', 21}, {K::kD, 'D', 12},
                  {K::kL, 'L', 15}, {K::kQ, 'Q', 17}, {K::kN, 'N', 16}, {K::kU, 'U', 20},
                  {K::kE, 'E', 13}, {K::kC, 'R', 18}, {K::kX, 'X', 22}};
-    const TestArray a = make_array(kElemByte, 10, {{1, 2}}, [](uint8_t*, uint32_t) {});
+    const TestArray a = make_array(code(K::kB), 10, {{1, 2}}, [](uint8_t*, uint32_t) {});
     for (const auto& k : kinds) {
         const std::string name = std::string("DebugA") + k.letter;
         LibraryTest::TearDown();
@@ -397,24 +400,24 @@ TEST_F(ArrayDumpTest, EmptyLabelAndTheLettersOfEveryKind) {
 TEST_F(ArrayDumpTest, ElementsAreReadOnlyWithinTheArray) {
     // A BYTE array of 6 elements read as LONG: the first LONG covers bytes 0..3 of the array,
     // the second would need bytes 4..7 of a 6-byte array, so the dump ends before it.
-    const TestArray bytes6 = array_of<uint8_t>(kElemByte, {{1, 6}}, [](uint32_t i) { return uint8_t(i + 1); });
+    const TestArray bytes6 = array_of<uint8_t>(code(K::kB), {{1, 6}}, [](uint32_t i) { return uint8_t(i + 1); });
     EXPECT_EQ(numeric(K::kL, "Narrow", bytes6), 1);
     EXPECT_EQ(body(), entry(1, std::to_string(0x04030201)) + "\r\n");
 
     // Rows stop at the same place: the row that holds the end, then nothing.
-    const TestArray grid = array_of<uint8_t>(kElemByte, {{1, 2}, {1, 4}}, [](uint32_t i) { return uint8_t(i); });
+    const TestArray grid = array_of<uint8_t>(code(K::kB), {{1, 2}, {1, 4}}, [](uint32_t i) { return uint8_t(i); });
     EXPECT_EQ(numeric(K::kI, "Grid", grid), 1);
     EXPECT_EQ(body(), "([1],1)   " + entry(1, std::to_string(0x0100)) + entry(2, std::to_string(0x0302)) + "\r\n" +
                           "([1],2)   " + entry(1, std::to_string(0x0504)) + entry(2, std::to_string(0x0706)) + "\r\n" +
                           "([1],3)   \r\n");
 
     // EXTENDED (10 bytes) over a DOUBLE array of two elements: one whole element fits.
-    const TestArray doubles = array_of<double>(kElemDouble, {{0, 1}}, [](uint32_t) { return 0.0; });
+    const TestArray doubles = array_of<double>(code(K::kU), {{0, 1}}, [](uint32_t) { return 0.0; });
     EXPECT_EQ(numeric(K::kE, "Wide", doubles), 1);
     EXPECT_EQ(body(), entry(0, "0") + "\r\n");
 
     // Less data than the descriptor claims (the client let us see only part of it).
-    const TestArray longs = array_of<int32_t>(kElemLong, {{1, 4}}, [](uint32_t i) { return int32_t(i); });
+    const TestArray longs = array_of<int32_t>(code(K::kL), {{1, 4}}, [](uint32_t i) { return int32_t(i); });
     std::string options;
     const int32_t r = debug_array_numeric(lib, K::kL, options, "Short", longs.desc,
                                           std::span<const uint8_t>(longs.data).first(9), none());
@@ -422,7 +425,7 @@ TEST_F(ArrayDumpTest, ElementsAreReadOnlyWithinTheArray) {
     EXPECT_NE(winmsg().find("Short: [ 1 / 4 ] : ( 1 TO 4 ) / ( 1 TO 4 )\r\n[1]:0   [2]:1   \r\n"), std::string::npos);
 
     // Nothing to read at all: the header and no element line.
-    const TestArray empty = array_of<int32_t>(kElemLong, {{1, 4}}, [](uint32_t i) { return int32_t(i); });
+    const TestArray empty = array_of<int32_t>(code(K::kL), {{1, 4}}, [](uint32_t i) { return int32_t(i); });
     const int32_t r2 = debug_array_numeric(lib, K::kL, options, "None", empty.desc, {}, none());
     EXPECT_EQ(r2, 1);
     EXPECT_TRUE(winmsg().ends_with("None: [ 1 / 5 ] : ( 1 TO 4 ) / ( 1 TO 4 )\r\n\r\n"));
@@ -430,13 +433,13 @@ TEST_F(ArrayDumpTest, ElementsAreReadOnlyWithinTheArray) {
 
 TEST_F(ArrayDumpTest, ADamagedDescriptorIsNeverReadPastItsData) {
     // Bounds far beyond the element count: only the counted elements exist.
-    TestArray a = array_of<int32_t>(kElemLong, {{1, 3}}, [](uint32_t i) { return int32_t(i + 7); });
+    TestArray a = array_of<int32_t>(code(K::kL), {{1, 3}}, [](uint32_t i) { return int32_t(i + 7); });
     const uint32_t huge = 0x7FFFFFFF;
     std::memcpy(a.desc.data() + 28, &huge, 4);  // upper bound of dimension 1
     EXPECT_EQ(numeric(K::kL, "Damaged", a), 1);
     EXPECT_EQ(body(), entry(1, "7") + entry(2, "8") + entry(3, "9") + "\r\n");
     // A stride of 0 would show element (1,1) forever: no more entries than the data holds.
-    TestArray grid = array_of<int32_t>(kElemLong, {{1, 2}, {1, 3}}, [](uint32_t i) { return int32_t(i); });
+    TestArray grid = array_of<int32_t>(code(K::kL), {{1, 2}, {1, 3}}, [](uint32_t i) { return int32_t(i); });
     const uint32_t zero = 0;
     std::memcpy(grid.desc.data() + 32, &zero, 4);  // stride of dimension 2
     std::memcpy(grid.desc.data() + 40, &huge, 4);  // upper bound of dimension 2
@@ -612,7 +615,7 @@ TEST_F(ArrayDumpTest, StringErrors) {
 
 TEST_F(ArrayDumpTest, StringDumpOfAnArrayThatHoldsNoHandles) {
     // A LONG array's numbers are not addresses: its elements show as empty strings.
-    const TestArray longs = array_of<int32_t>(kElemLong, {{1, 2}}, [](uint32_t) { return 0x00401000; });
+    const TestArray longs = array_of<int32_t>(code(K::kL), {{1, 2}}, [](uint32_t) { return 0x00401000; });
     EXPECT_EQ(strings("Numbers", longs), 1);
     EXPECT_EQ(body(), entry(1, "") + entry(2, "") + "\r\n");
     EXPECT_EQ(reads, 0);

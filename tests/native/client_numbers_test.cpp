@@ -60,7 +60,7 @@ bool same_reading(long double a, long double b) {
 
 // The value part of a DEBUGT member line: between " h = " and " d".
 std::string type_dump_value(const Bytes& b) {
-    const std::string line = qv::element_value_text(qv::ElemCode::extended, b, false);
+    const std::string line = qv::element_value_text(qv::ClientKind::kE, b, false);
     const size_t from = line.find(" h = ") + 5;
     return line.substr(from, line.size() - 2 - from);
 }
@@ -114,9 +114,9 @@ TEST(ClientNumbers, EveryEncodingClassReadsAsTheProcessorDoes) {
             EXPECT_TRUE(same_reading(decoded, x87)) << "decoded " << decoded << ", processor " << x87;
             EXPECT_EQ(qv::str_form(x87), c.str);
         }
-        EXPECT_EQ(qv::insert_value_text(qv::InsertKind::kE, c.bytes), c.str);
+        EXPECT_EQ(qv::insert_value_text(qv::ClientKind::kE, c.bytes), c.str);
         const std::string str = c.str;
-        EXPECT_EQ(qv::numeric_value_text(qv::NumericKind::kE, c.bytes), str.substr(str.front() == ' ' ? 1 : 0));
+        EXPECT_EQ(qv::numeric_value_text(qv::ClientKind::kE, c.bytes), str.substr(str.front() == ' ' ? 1 : 0));
         const std::string typed = type_dump_value(c.bytes);
         EXPECT_EQ(typed, c.typed ? std::string(c.typed) : qv::grouped(decoded, ",.##################"));
         if (!std::isfinite(decoded))

@@ -14,7 +14,7 @@ namespace {
 
 static_assert(std::numeric_limits<long double>::digits == 64, "the EXTENDED cases need x87 long double");
 
-using K = InsertKind;
+using K = ClientKind;
 
 template <class T>
 std::vector<uint8_t> bytes_of(T v) {
@@ -358,14 +358,14 @@ TEST_F(InsertTest, FlowTableButtonOfTheInsertWindowIsGuarded) {
 // Blank, empty labels: the error line under the kind's own error label, the post-call
 // decision (which stops for the error), result 0, the variable untouched.
 TEST_F(InsertTest, EmptyLabelOfEveryKind) {
-    const char letters[] = "BCDEILNQSUWX";
+    const char letters[] = "BIWDLQNUECXS";  // the kinds in their order, the string last
     for (int i = 0; i < 12; ++i) {
         const std::string letter(1, letters[i]);
         SCOPED_TRACE("DEBUGI" + letter);
         const K kind = K(i);
         const std::string err = "DebugI" + letter + "_err_label";
         for (const char* label : {"", "   "}) {
-            Var v = kind == K::kS ? str("keep") : num(kind, std::vector<uint8_t>(insert_kind(kind).width, 0x11));
+            Var v = kind == K::kS ? str("keep") : num(kind, std::vector<uint8_t>(client_kind(kind).width, 0x11));
             const Var before = v;
             const size_t stops = ui.attentions.size(), windows = ui.inserts.size();
             EXPECT_EQ(insert(v, label), 0);
@@ -375,7 +375,7 @@ TEST_F(InsertTest, EmptyLabelOfEveryKind) {
             EXPECT_EQ(ui.attentions.back().text, "Label:" + err);
             EXPECT_EQ(ui.inserts.size(), windows);
             const FlowRecord& r = row(lib.state().flow.find(err));
-            EXPECT_EQ(r.status, insert_kind(kind).status + 30);
+            EXPECT_EQ(r.status, insert_texts(kind).status + 30);
             EXPECT_EQ(r.attention & 0x800010u, 0x800010u);
             EXPECT_EQ(r.state & 0x10u, 0x10u);
             EXPECT_EQ(v.bytes, before.bytes);

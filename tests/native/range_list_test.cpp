@@ -18,8 +18,12 @@ using qv::RangeField;
 using qv::RangeList;
 using Bounds = std::vector<std::pair<int32_t, int32_t>>;
 
+// Element type codes of LONG and INTEGER arrays.
+constexpr uint8_t kLongCode = 0x0A;
+constexpr uint8_t kIntegerCode = 0x08;
+
 ArrayDescriptor make(const Bounds& b, uint32_t elem_size = 4, uint32_t address = 0x00401000) {
-    auto image = qv::build_descriptor(address, qv::kElemLong, elem_size, b);
+    auto image = qv::build_descriptor(address, kLongCode, elem_size, b);
     return qv::decode_descriptor(image);
 }
 
@@ -35,7 +39,7 @@ TEST(Descriptor, DecodesHandWrittenImage) {
     put32(b, 0, 0x12345678);
     b[4] = 0x04 | 0x01;  // other flag bits are the client's business
     b[5] = 1;
-    b[6] = qv::kElemInteger;
+    b[6] = kIntegerCode;
     b[7] = 2;
     put32(b, 8, 6);
     put32(b, 12, 12);
@@ -48,7 +52,7 @@ TEST(Descriptor, DecodesHandWrittenImage) {
     const ArrayDescriptor d = qv::decode_descriptor(b);
     EXPECT_EQ(d.data_address, 0x12345678u);
     EXPECT_TRUE(d.dimensioned);
-    EXPECT_EQ(d.type_code, qv::kElemInteger);
+    EXPECT_EQ(d.type_code, kIntegerCode);
     EXPECT_EQ(d.element_size, 2u);
     EXPECT_EQ(d.lbound(1), 2);
     EXPECT_EQ(d.ubound(1), 4);
@@ -59,13 +63,13 @@ TEST(Descriptor, DecodesHandWrittenImage) {
     EXPECT_EQ(d.ubound(3), 0);
     EXPECT_EQ(d.element_offset({3, 0}), std::optional<uint64_t>((1 + 3 * 1) * 2));
     // The builder writes the same image.
-    auto built = qv::build_descriptor(0x12345678, qv::kElemInteger, 2, {{2, 4}, {-1, 0}});
+    auto built = qv::build_descriptor(0x12345678, kIntegerCode, 2, {{2, 4}, {-1, 0}});
     b[4] = 0x04;
     EXPECT_EQ(std::vector<uint8_t>(built.begin(), built.end()), b);
 }
 
 TEST(Descriptor, NotDimensionedHasNoElements) {
-    auto image = qv::build_descriptor(0x1000, qv::kElemLong, 4, {{1, 5}});
+    auto image = qv::build_descriptor(0x1000, kLongCode, 4, {{1, 5}});
     image[4] &= uint8_t(~0x04);
     const ArrayDescriptor d = qv::decode_descriptor(image);
     EXPECT_FALSE(d.dimensioned);
@@ -77,7 +81,7 @@ TEST(Descriptor, NotDimensionedHasNoElements) {
 }
 
 TEST(Descriptor, ShortSpanReadsMissingBytesAsZero) {
-    const auto full = qv::build_descriptor(0xAABBCCDD, qv::kElemLong, 4, {{0x01020304, 0x05060708}, {1, 2}});
+    const auto full = qv::build_descriptor(0xAABBCCDD, kLongCode, 4, {{0x01020304, 0x05060708}, {1, 2}});
     // Cut inside the upper bound of dimension 1: only its two low bytes remain.
     const std::vector<uint8_t> part(full.begin(), full.begin() + 30);
     const ArrayDescriptor d = qv::decode_descriptor(part);
@@ -126,7 +130,7 @@ TEST(Descriptor, ElementOffsetRefusesEverythingOutside) {
 }
 
 TEST(Descriptor, DamagedStrideCannotLeaveTheArray) {
-    auto image = qv::build_descriptor(0x1000, qv::kElemLong, 4, {{0, 9}, {0, 9}});
+    auto image = qv::build_descriptor(0x1000, kLongCode, 4, {{0, 9}, {0, 9}});
     const uint32_t stride_words[] = {0xFFFFFFFFu, 11u, 50u};
     for (uint32_t w : stride_words) {
         for (size_t i = 0; i < 4; ++i) image[32 + i] = uint8_t(w >> (8 * i));

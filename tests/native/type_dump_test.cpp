@@ -253,37 +253,37 @@ std::vector<uint8_t> raw(T v) {
 }
 
 TEST(TypeDumpLines, ValueFormats) {
-    struct Case { ElemCode code; std::vector<uint8_t> bytes; bool binary; std::string text; };
+    struct Case { ClientKind kind; std::vector<uint8_t> bytes; bool binary; std::string text; };
     const Case cases[] = {
-        {ElemCode::byte, {0x12}, true, "12 <> 12 h = 18 d = 0001.0010 b"},
-        {ElemCode::byte, {0xFF}, false, "FF <> FF h = 255"},
-        {ElemCode::word, le(0x1234, 2), false, "3412 <> 1234 h = 4,660"},
-        {ElemCode::word, le(0x1234, 2), true, "3412 <> 1234 h = 4,660 d = 0001.0010.0011.0100 b"},
-        {ElemCode::dword, le(0xFFFFFFFF, 4), true,
+        {ClientKind::kB, {0x12}, true, "12 <> 12 h = 18 d = 0001.0010 b"},
+        {ClientKind::kB, {0xFF}, false, "FF <> FF h = 255"},
+        {ClientKind::kW, le(0x1234, 2), false, "3412 <> 1234 h = 4,660"},
+        {ClientKind::kW, le(0x1234, 2), true, "3412 <> 1234 h = 4,660 d = 0001.0010.0011.0100 b"},
+        {ClientKind::kD, le(0xFFFFFFFF, 4), true,
          "FFFFFFFF <> FFFFFFFF h = 4,294,967,295 d = 1111.1111.1111.1111.1111.1111.1111.1111 b"},
-        {ElemCode::integer, le(0xFFFF, 2), true, "FFFF <> FFFF h = -1 d = 1111.1111.1111.1111 b"},
-        {ElemCode::integer, le(0x8000, 2), false, "0080 <> 8000 h = -32,768"},
-        {ElemCode::long_int, le(0x80000000, 4), false, "00000080 <> 80000000 h = -2,147,483,648"},
-        {ElemCode::quad, le(0x7FFFFFFFFFFFFFFF, 8), true,
+        {ClientKind::kI, le(0xFFFF, 2), true, "FFFF <> FFFF h = -1 d = 1111.1111.1111.1111 b"},
+        {ClientKind::kI, le(0x8000, 2), false, "0080 <> 8000 h = -32,768"},
+        {ClientKind::kL, le(0x80000000, 4), false, "00000080 <> 80000000 h = -2,147,483,648"},
+        {ClientKind::kQ, le(0x7FFFFFFFFFFFFFFF, 8), true,
          "FFFFFFFFFFFFFF7F <> 7FFFFFFFFFFFFFFF h = 9,223,372,036,854,775,807 d"},
-        {ElemCode::quad, raw<int64_t>(-1234567), false, "7929EDFFFFFFFFFF <> FFFFFFFFFFED2979 h = -1,234,567 d"},
-        {ElemCode::single, raw(1.5f), true, "0000C03F <> 3FC00000 h = 1.50000000 d"},
-        {ElemCode::single, raw(-0.25f), false, "000080BE <> BE800000 h = -.25000000 d"},
-        {ElemCode::double_, raw(-0.1), true, "9A9999999999B9BF <> BFB999999999999A h = -.1000000000000000 d"},
-        {ElemCode::double_, raw(1234567.5), false, "0000008087D63241 <> 4132D68780000000 h = 1,234,567.5000000000000000 d"},
-        {ElemCode::extended, {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F}, true,
+        {ClientKind::kQ, raw<int64_t>(-1234567), false, "7929EDFFFFFFFFFF <> FFFFFFFFFFED2979 h = -1,234,567 d"},
+        {ClientKind::kN, raw(1.5f), true, "0000C03F <> 3FC00000 h = 1.50000000 d"},
+        {ClientKind::kN, raw(-0.25f), false, "000080BE <> BE800000 h = -.25000000 d"},
+        {ClientKind::kU, raw(-0.1), true, "9A9999999999B9BF <> BFB999999999999A h = -.1000000000000000 d"},
+        {ClientKind::kU, raw(1234567.5), false, "0000008087D63241 <> 4132D68780000000 h = 1,234,567.5000000000000000 d"},
+        {ClientKind::kE, {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F}, true,
          "0000000000000080FF3F <> 3FFF8000000000000000 h = 1.000000000000000000 d"},
-        {ElemCode::extended, {0, 0, 0, 0, 0, 0, 0, 0xA0, 0x00, 0xC0}, false,
+        {ClientKind::kE, {0, 0, 0, 0, 0, 0, 0, 0xA0, 0x00, 0xC0}, false,
          "00000000000000A000C0 <> C000A000000000000000 h = -2.500000000000000000 d"},
-        {ElemCode::currency, raw<int64_t>(12345678), false, "4E61BC0000000000 <> 0000000000BC614E h = 1,234.5678 d"},
-        {ElemCode::currency, raw<int64_t>(-5000), true, "78ECFFFFFFFFFFFF <> FFFFFFFFFFFFEC78 h = -.5000 d"},
-        {ElemCode::currencyx, raw<int64_t>(150), false, "9600000000000000 <> 0000000000000096 h = 1.50 d"},
-        {ElemCode::currencyx, raw<int64_t>(INT64_MIN), false,
+        {ClientKind::kC, raw<int64_t>(12345678), false, "4E61BC0000000000 <> 0000000000BC614E h = 1,234.5678 d"},
+        {ClientKind::kC, raw<int64_t>(-5000), true, "78ECFFFFFFFFFFFF <> FFFFFFFFFFFFEC78 h = -.5000 d"},
+        {ClientKind::kX, raw<int64_t>(150), false, "9600000000000000 <> 0000000000000096 h = 1.50 d"},
+        {ClientKind::kX, raw<int64_t>(INT64_MIN), false,
          "0000000000000080 <> 8000000000000000 h = -92,233,720,368,547,758.08 d"},
-        {ElemCode::currencyx, raw<int64_t>(0), false, "0000000000000000 <> 0000000000000000 h = 0.00 d"},
+        {ClientKind::kX, raw<int64_t>(0), false, "0000000000000000 <> 0000000000000000 h = 0.00 d"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(element_value_text(c.code, c.bytes, c.binary), c.text) << c.text;
+        EXPECT_EQ(element_value_text(c.kind, c.bytes, c.binary), c.text) << c.text;
 }
 
 TEST(TypeDumpLines, BinaryMarkerOnAFixedStringChangesNothing) {

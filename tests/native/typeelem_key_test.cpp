@@ -7,7 +7,7 @@
 
 namespace {
 
-using qv::ElemCode;
+using qv::ClientKind;
 using qv::parse_typeelem_key;
 
 const std::string kExample = "[CY_TEST*%>a,*?>b,-?>Pad1,#>c,$10>s,[SUBT*&>x,!>y]]";
@@ -15,17 +15,17 @@ const std::string kExample = "[CY_TEST*%>a,*?>b,-?>Pad1,#>c,$10>s,[SUBT*&>x,!>y]
 TEST(TypeElemKey, WorkedExample) {
     const qv::KeyParse r = parse_typeelem_key(kExample, 30);
     ASSERT_TRUE(r.ok) << r.message;
-    struct F { ElemCode code; int64_t size; const char* name; bool binary, hidden; };
+    struct F { std::optional<ClientKind> kind; int64_t size; const char* name; bool binary, hidden; };
     const F want[] = {
-        {ElemCode::integer, 2, "a", true, false},   {ElemCode::byte, 1, "b", true, false},
-        {ElemCode::byte, 1, "Pad1", false, true},   {ElemCode::double_, 8, "c", false, false},
-        {ElemCode::fixed, 10, "s", false, false},   {ElemCode::long_int, 4, "x", true, false},
-        {ElemCode::single, 4, "y", false, false},
+        {ClientKind::kI, 2, "a", true, false},   {ClientKind::kB, 1, "b", true, false},
+        {ClientKind::kB, 1, "Pad1", false, true},   {ClientKind::kU, 8, "c", false, false},
+        {std::nullopt, 10, "s", false, false},   {ClientKind::kL, 4, "x", true, false},
+        {ClientKind::kN, 4, "y", false, false},
     };
     ASSERT_EQ(r.key.fields.size(), 7u);
     for (size_t i = 0; i < 7; ++i) {
         const qv::KeyField& f = r.key.fields[i];
-        EXPECT_EQ(f.code, want[i].code) << "field " << i + 1;
+        EXPECT_EQ(f.kind, want[i].kind) << "field " << i + 1;
         EXPECT_EQ(f.size, want[i].size) << "field " << i + 1;
         EXPECT_EQ(f.name, want[i].name) << "field " << i + 1;
         EXPECT_EQ(f.binary, want[i].binary) << "field " << i + 1;
@@ -97,27 +97,27 @@ TEST(TypeElemKey, EachCheckAndItsMessage) {
 }
 
 TEST(TypeElemKey, ValidKeys) {
-    struct Case { std::string key; int32_t size; ElemCode code; int64_t field_size; const char* name; bool binary, hidden; };
+    struct Case { std::string key; int32_t size; std::optional<ClientKind> kind; int64_t field_size; const char* name; bool binary, hidden; };
     const Case cases[] = {
-        {"[-*?]", 1, ElemCode::byte, 1, "", true, true},
-        {"[*-?]", 1, ElemCode::byte, 1, "", true, true},
-        {"[?>a-b*c]", 1, ElemCode::byte, 1, "a-b*c", false, false},
-        {"[$2.6]", 3, ElemCode::fixed, 3, "", false, false},
-        {"[$10abc]", 10, ElemCode::fixed, 10, "", false, false},
-        {"[$&H10]", 16, ElemCode::fixed, 16, "", false, false},
-        {"[%>x]", 2, ElemCode::integer, 2, "x", false, false},
-        {"[%>x]", 65535, ElemCode::integer, 2, "x", false, false},
-        {"[???]", 4, ElemCode::dword, 4, "", false, false},
-        {"[##>e>f]", 10, ElemCode::extended, 10, "e>f", false, false},
-        {"[*@@]", 8, ElemCode::currencyx, 8, "", true, false},
-        {"[$1>" + std::string(1000, 'n') + "]", 1, ElemCode::fixed, 1, "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn", false, false},
+        {"[-*?]", 1, ClientKind::kB, 1, "", true, true},
+        {"[*-?]", 1, ClientKind::kB, 1, "", true, true},
+        {"[?>a-b*c]", 1, ClientKind::kB, 1, "a-b*c", false, false},
+        {"[$2.6]", 3, std::nullopt, 3, "", false, false},
+        {"[$10abc]", 10, std::nullopt, 10, "", false, false},
+        {"[$&H10]", 16, std::nullopt, 16, "", false, false},
+        {"[%>x]", 2, ClientKind::kI, 2, "x", false, false},
+        {"[%>x]", 65535, ClientKind::kI, 2, "x", false, false},
+        {"[???]", 4, ClientKind::kD, 4, "", false, false},
+        {"[##>e>f]", 10, ClientKind::kE, 10, "e>f", false, false},
+        {"[*@@]", 8, ClientKind::kX, 8, "", true, false},
+        {"[$1>" + std::string(1000, 'n') + "]", 1, std::nullopt, 1, "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn", false, false},
     };
     for (const Case& c : cases) {
         const qv::KeyParse r = parse_typeelem_key(c.key, c.size);
         ASSERT_TRUE(r.ok) << c.key << ": " << r.message;
         ASSERT_EQ(r.key.fields.size(), 1u) << c.key;
         const qv::KeyField& f = r.key.fields[0];
-        EXPECT_EQ(f.code, c.code) << c.key;
+        EXPECT_EQ(f.kind, c.kind) << c.key;
         EXPECT_EQ(f.size, c.field_size) << c.key;
         EXPECT_EQ(f.name, c.name) << c.key;
         EXPECT_EQ(f.binary, c.binary) << c.key;
@@ -155,7 +155,7 @@ TEST(TypeElemKey, NamesAreCutTo40AndSubTypeNamesEndAtACodeOrMarker) {
     EXPECT_EQ(r.key.fields[1].name, std::string(40, 'N'));
     EXPECT_TRUE(r.key.fields[1].binary);
     EXPECT_TRUE(r.key.fields[2].hidden);
-    EXPECT_EQ(r.key.fields[2].code, ElemCode::byte);
+    EXPECT_EQ(r.key.fields[2].kind, ClientKind::kB);
 }
 
 // Sibling sub-types beyond fifteen grow the table instead of failing the key.

@@ -68,7 +68,7 @@ TEST_F(Unattended, InsertWindowContinuesWithoutEditing) {
     int32_t value = 12;
     std::span<uint8_t> bytes(reinterpret_cast<uint8_t*>(&value), 4);
     std::string opts;
-    EXPECT_EQ(debug_insert(lib, InsertKind::kL, opts, "Count", bytes), 1);
+    EXPECT_EQ(debug_insert(lib, ClientKind::kL, opts, "Count", bytes), 1);
     EXPECT_EQ(value, 12);
     nothing_was_shown();
     EXPECT_NE(winmsg().find("Count:[Long.Pre ] : [ 1 / 1 ] :  12\r\n"), std::string::npos);
