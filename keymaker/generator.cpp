@@ -9,23 +9,14 @@ namespace {
 
 const char* const kTooLong = "Key too long for Type: ";
 
+// The element code with the key maker's opening mark; the integers come with the binary marker.
 std::string code_text(const MemberRecord& m) {
-    switch (m.code) {
-        case kByte: return "<*?";
-        case kInteger: return "<*%";
-        case kWord: return "<*??";
-        case kDword:
-        case kPointer: return "<*???";
-        case kLong: return "<*&";
-        case kQuad: return "<*&&";
-        case kSingle: return "<!";
-        case kDouble: return "<#";
-        case kExt: return "<##";
-        case kCur: return "<@";
-        case kCux: return "<@@";
-        case kString: return "<$" + std::to_string(m.element_size);
-        default: return {};
+    if (const std::optional<ClientKind> kind = member_kind(m.code)) {
+        const ClientKindInfo& k = client_kind(*kind);
+        return (k.storage == ClientStorage::kInteger ? "<*" : "<") + std::string(k.typeelem_code);
     }
+    if (m.code == kString) return "<$" + std::to_string(m.element_size);
+    return {};
 }
 
 int64_t count1(const MemberRecord& m) { return m.shape == kSingleElement ? 1 : int64_t(m.upper1) - m.lower1 + 1; }

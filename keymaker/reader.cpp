@@ -133,16 +133,35 @@ std::vector<std::string> words_of(std::string_view working) {
     return words;
 }
 
+std::optional<ClientKind> member_kind(int32_t code) {
+    switch (code) {
+        case kByte: return ClientKind::kB;
+        case kInteger: return ClientKind::kI;
+        case kWord: return ClientKind::kW;
+        case kDword:
+        case kPointer: return ClientKind::kD;
+        case kLong: return ClientKind::kL;
+        case kQuad: return ClientKind::kQ;
+        case kSingle: return ClientKind::kN;
+        case kDouble: return ClientKind::kU;
+        case kExt: return ClientKind::kE;
+        case kCur: return ClientKind::kC;
+        case kCux: return ClientKind::kX;
+        default: return std::nullopt;
+    }
+}
+
 std::pair<int32_t, int64_t> type_word(std::string_view word) {
-    static const std::unordered_map<std::string, std::pair<int32_t, int64_t>> kWords = {
-        {"BYTE", {kByte, 1}},    {"INTEGER", {kInteger, 2}}, {"WORD", {kWord, 2}},     {"DWORD", {kDword, 4}},
-        {"POINTER", {kPointer, 4}}, {"PTR", {kPointer, 4}}, {"LONG", {kLong, 4}},      {"QUAD", {kQuad, 8}},
-        {"SINGLE", {kSingle, 4}}, {"DOUBLE", {kDouble, 8}},  {"EXT", {kExt, 10}},      {"CUR", {kCur, 8}},
-        {"CURRENCY", {kCur, 8}},  {"CUX", {kCux, 8}},        {"CURRENCYX", {kCux, 8}}, {"STRING", {kString, 0}},
-        {"ASCIIZ", {kString, 0}}, {"ASCIZ", {kString, 0}},
+    static const std::unordered_map<std::string, int32_t> kWords = {
+        {"BYTE", kByte},     {"INTEGER", kInteger}, {"WORD", kWord},         {"DWORD", kDword},  {"POINTER", kPointer},
+        {"PTR", kPointer},   {"LONG", kLong},       {"QUAD", kQuad},         {"SINGLE", kSingle}, {"DOUBLE", kDouble},
+        {"EXT", kExt},       {"CUR", kCur},         {"CURRENCY", kCur},      {"CUX", kCux},      {"CURRENCYX", kCux},
+        {"STRING", kString}, {"ASCIIZ", kString},   {"ASCIZ", kString},
     };
     const auto it = kWords.find(upper(word));
-    return it == kWords.end() ? std::pair<int32_t, int64_t>{kUdt, 0} : it->second;
+    if (it == kWords.end()) return {kUdt, 0};
+    const std::optional<ClientKind> kind = member_kind(it->second);
+    return {it->second, kind ? client_kind(*kind).width : 0};
 }
 
 namespace {
@@ -242,7 +261,7 @@ private:
         } else if (n == 4 && as(1)) {
             if (!is_pointer_word(w[3])) return fail(kMsgPointer);
             m.code = kPointer;
-            m.element_size = 4;
+            m.element_size = client_kind(*member_kind(kPointer)).width;
         } else if (n == 5 && as(1)) {
             m.code = type_word(w[2]).first;
             // "x AS LONG * 4": a type that exists but takes no length. A word that names no
@@ -256,7 +275,7 @@ private:
         } else if (n == 5 && as(2)) {
             if (!is_pointer_word(w[4])) return fail(kMsgRefArray);
             m.code = kPointer;
-            m.element_size = 4;
+            m.element_size = client_kind(*member_kind(kPointer)).width;
             bounds = &w[1];
         } else if (n == 6 && as(2)) {
             m.code = type_word(w[3]).first;

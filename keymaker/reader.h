@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "library/core/client_kinds.h"
+
 namespace qv::keymaker {
 
 // Type codes of the members.
@@ -14,6 +16,10 @@ enum TypeCode : int32_t {
     kByte = 1, kInteger, kWord, kDword, kPointer, kLong, kQuad, kSingle, kDouble, kExt, kCur, kCux,
     kString, kUdt,
 };
+
+// The client kind a member of this type code holds (its width and TypeElem code are the kind
+// table's); a pointer is held as a DWORD; fixed strings and TYPEs are no kind.
+std::optional<ClientKind> member_kind(int32_t code);
 
 // Shapes of the members.
 enum Shape : int32_t { kSingleElement = 1, kOneDim = -1, kTwoDim = -2 };

@@ -11,6 +11,7 @@
 #include "arrays/descriptor.h"
 #include "arrays/numeric_dump.h"
 #include "core/client_kinds.h"
+#include "keymaker/reader.h"
 #include "types/type_dump.h"
 #include "types/typeelem_key.h"
 #include "values/insert.h"
@@ -107,6 +108,20 @@ TEST(ClientKinds, TypeElemCodesParseToTheirKindAndWidth) {
         EXPECT_FALSE(qv::parse_typeelem_key(key, e.width - 1).ok);
     }
     EXPECT_EQ(qv::elem_type_name(std::nullopt), "FIXED STRING/ASCIIZ");
+}
+
+// The key maker's type words take the widths of their kinds; a pointer is a DWORD.
+TEST(ClientKinds, DeclarationWordsHaveTheirKindsWidths) {
+    namespace km = qv::keymaker;
+    const std::pair<const char*, int64_t> words[] = {
+        {"BYTE", 1}, {"integer", 2}, {"WORD", 2}, {"DWORD", 4}, {"POINTER", 4}, {"PTR", 4},
+        {"LONG", 4}, {"QUAD", 8}, {"SINGLE", 4}, {"DOUBLE", 8}, {"EXT", 10}, {"CUR", 8},
+        {"CURRENCY", 8}, {"CUX", 8}, {"CURRENCYX", 8}, {"STRING", 0}, {"ASCIIZ", 0}, {"MyType", 0},
+    };
+    for (const auto& [word, width] : words) EXPECT_EQ(km::type_word(word).second, width) << word;
+    EXPECT_EQ(km::member_kind(km::kPointer), std::optional<ClientKind>(ClientKind::kD));
+    EXPECT_EQ(km::member_kind(km::kString), std::nullopt);
+    EXPECT_EQ(km::member_kind(km::kUdt), std::nullopt);
 }
 
 // One value per kind, its bytes written out by hand: the array dump, the Insert window's value
