@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "core/client_kinds.h"
+
 namespace qv {
 
 // The bytes (at most the first 8) as an unsigned little-endian integer.
@@ -17,7 +19,7 @@ void put_little_endian(std::span<uint8_t> bytes, uint64_t value);
 
 // Bytes of an x87 80-bit EXTENDED value: 64-bit mantissa with its explicit integer bit, then
 // sign and 15-bit biased exponent.
-constexpr size_t kExtendedSize = 10;
+constexpr size_t kExtendedSize = client_kind(ClientKind::kE).width;
 
 // The value of the first 10 bytes as the x87 itself reads them, decoded by hand so that it does
 // not depend on the width of the host's long double. Fewer than 10 bytes read as 0.
