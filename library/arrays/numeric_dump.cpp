@@ -95,32 +95,18 @@ void start_row(std::string& pending, int32_t from, int32_t j, const int32_t* k) 
 
 void append_numeric_value(std::string& out, const ClientKindInfo& k, const uint8_t* bytes) {
     const std::span<const uint8_t> b(bytes, k.width);
-    switch (k.storage) {
-        case ClientStorage::kInteger:
-            if (!k.is_signed) {
-                append_integer(out, little_endian_value(b));
-                return;
-            }
-            if (const int64_t v = signed_little_endian_value(b); v > -kWholeDigits && v < kWholeDigits)
-                append_integer(out, v);
-            else
-                append_value(out, static_cast<long double>(v));
+    // Integers are written from the integer itself: cheaper, and exact up to 15 digits.
+    if (k.storage == ClientStorage::kInteger) {
+        if (!k.is_signed) {
+            append_integer(out, little_endian_value(b));
             return;
-        case ClientStorage::kSingle:
-            append_value(out, std::bit_cast<float>(uint32_t(little_endian_value(b))));
+        }
+        if (const int64_t v = signed_little_endian_value(b); v > -kWholeDigits && v < kWholeDigits) {
+            append_integer(out, v);
             return;
-        case ClientStorage::kDouble:
-            append_value(out, std::bit_cast<double>(little_endian_value(b)));
-            return;
-        case ClientStorage::kExtended:
-            append_value(out, extended_value(b));
-            return;
-        case ClientStorage::kScaled:
-            append_value(out, static_cast<long double>(signed_little_endian_value(b)) / k.scale);
-            return;
-        case ClientStorage::kString:
-            return;
+        }
     }
+    append_value(out, client_value(k, b));
 }
 
 std::string numeric_value_text(ClientKind kind, std::span<const uint8_t> bytes) {

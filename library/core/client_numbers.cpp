@@ -86,4 +86,25 @@ void put_extended(std::span<uint8_t> b, long double v) {
     put_little_endian(b.subspan(8, 2), se);
 }
 
+long double client_value(const ClientKindInfo& k, std::span<const uint8_t> bytes) {
+    if (bytes.size() < k.width) return 0.0L;
+    const std::span<const uint8_t> b = bytes.first(k.width);
+    switch (k.storage) {
+        case ClientStorage::kInteger:
+            return k.is_signed ? static_cast<long double>(signed_little_endian_value(b))
+                               : static_cast<long double>(little_endian_value(b));
+        case ClientStorage::kScaled:
+            return static_cast<long double>(signed_little_endian_value(b)) / k.scale;
+        case ClientStorage::kSingle:
+            return std::bit_cast<float>(uint32_t(little_endian_value(b)));
+        case ClientStorage::kDouble:
+            return std::bit_cast<double>(little_endian_value(b));
+        case ClientStorage::kExtended:
+            return extended_value(b);
+        case ClientStorage::kString:
+            break;
+    }
+    return 0.0L;
+}
+
 }  // namespace qv

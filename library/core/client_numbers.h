@@ -35,4 +35,8 @@ long double extended_value(std::span<const uint8_t> bytes);
 // value.
 void put_extended(std::span<uint8_t> bytes, long double value);
 
+// The value a numeric kind's bytes hold (the first `kind.width` of them; fewer read as 0), in
+// 80-bit precision: integers exactly, a scaled integer divided by its scale. 0 for the string.
+long double client_value(const ClientKindInfo& kind, std::span<const uint8_t> bytes);
+
 }  // namespace qv

@@ -99,28 +99,7 @@ const InsertTexts& insert_texts(ClientKind kind) { return kTexts[size_t(kind)]; 
 std::string insert_value_text(ClientKind kind, std::span<const uint8_t> b) {
     const ClientKindInfo& k = client_kind(kind);
     if (!is_numeric(kind) || b.size() != k.width) return {};
-    long double v = 0;
-    switch (k.storage) {
-        case ClientStorage::kInteger:
-            v = k.is_signed ? static_cast<long double>(signed_little_endian_value(b))
-                            : static_cast<long double>(little_endian_value(b));
-            break;
-        case ClientStorage::kScaled:
-            v = static_cast<long double>(signed_little_endian_value(b)) / k.scale;
-            break;
-        case ClientStorage::kSingle:
-            v = std::bit_cast<float>(uint32_t(little_endian_value(b)));
-            break;
-        case ClientStorage::kDouble:
-            v = std::bit_cast<double>(little_endian_value(b));
-            break;
-        case ClientStorage::kExtended:
-            v = extended_value(b);
-            break;
-        case ClientStorage::kString:
-            break;
-    }
-    return str_form(v, k.digits);
+    return str_form(client_value(k, b), k.digits);
 }
 
 void insert_store(ClientKind kind, std::string_view text, std::span<uint8_t> b) {
