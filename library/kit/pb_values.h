@@ -73,7 +73,7 @@ struct PbExtended {
 
 static_assert(sizeof(PbArrayDescriptor) == 116);
 static_assert(offsetof(PbArrayDescriptor, dims) == 20);
-static_assert(sizeof(PbExtended) == 10);
+static_assert(sizeof(PbExtended) == qv::client_kind(qv::ClientKind::kE).width);
 
 namespace qvkit {
 
