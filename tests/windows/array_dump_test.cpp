@@ -416,36 +416,27 @@ TEST_F(ArrayDumps, LabelAndRangeListAreReleasedOnEveryPath) {
 
 // Every kit array carries its kind's element type code and element size as the client
 // language writes them.
+template <class Array>
+void expect_code_and_size(const char* kind, uint8_t code, uint32_t size) {
+    Array a({{1, 3}});
+    EXPECT_EQ(a.desc()->type_code, code) << kind;
+    EXPECT_EQ(a.desc()->dims[0].stride, size) << kind;
+    EXPECT_EQ(a.desc()->data_size, 3 * size) << kind;
+}
+
 TEST(KitNumericArrays, EveryKindHasItsCodeAndElementSize) {
-    struct Case {
-        const char* kind;
-        const PbArrayDescriptor* desc;
-        uint8_t code;
-        uint32_t size;
-    };
-    ByteArray b({{1, 3}});
-    IntegerArray i({{1, 3}});
-    WordArray w({{1, 3}});
-    DwordArray d({{1, 3}});
-    LongArray l({{1, 3}});
-    QuadArray q({{1, 3}});
-    SingleArray n({{1, 3}});
-    DoubleArray u({{1, 3}});
-    ExtendedArray e({{1, 3}});
-    CurrencyArray c({{1, 3}});
-    CurrencyXArray x({{1, 3}});
-    StringArray s({{1, 3}});
-    const Case cases[] = {
-        {"BYTE", b.desc(), 0x00, 1},     {"INTEGER", i.desc(), 0x08, 2}, {"WORD", w.desc(), 0x02, 2},
-        {"DWORD", d.desc(), 0x04, 4},    {"LONG", l.desc(), 0x0A, 4},    {"QUAD", q.desc(), 0x10, 8},
-        {"SINGLE", n.desc(), 0x14, 4},   {"DOUBLE", u.desc(), 0x16, 8},  {"EXTENDED", e.desc(), 0x18, 10},
-        {"CURRENCY", c.desc(), 0x1A, 8}, {"CURRENCYX", x.desc(), 0x1C, 8}, {"STRING", s.desc(), 0x2E, 4},
-    };
-    for (const Case& k : cases) {
-        EXPECT_EQ(k.desc->type_code, k.code) << k.kind;
-        EXPECT_EQ(k.desc->dims[0].stride, k.size) << k.kind;
-        EXPECT_EQ(k.desc->data_size, 3 * k.size) << k.kind;
-    }
+    expect_code_and_size<ByteArray>("BYTE", 0x00, 1);
+    expect_code_and_size<IntegerArray>("INTEGER", 0x08, 2);
+    expect_code_and_size<WordArray>("WORD", 0x02, 2);
+    expect_code_and_size<DwordArray>("DWORD", 0x04, 4);
+    expect_code_and_size<LongArray>("LONG", 0x0A, 4);
+    expect_code_and_size<QuadArray>("QUAD", 0x10, 8);
+    expect_code_and_size<SingleArray>("SINGLE", 0x14, 4);
+    expect_code_and_size<DoubleArray>("DOUBLE", 0x16, 8);
+    expect_code_and_size<ExtendedArray>("EXTENDED", 0x18, 10);
+    expect_code_and_size<CurrencyArray>("CURRENCY", 0x1A, 8);
+    expect_code_and_size<CurrencyXArray>("CURRENCYX", 0x1C, 8);
+    expect_code_and_size<StringArray>("STRING", 0x2E, 4);
     EXPECT_EQ(pb_currency(-3), -30000);
     EXPECT_EQ(pb_currencyx(-3), -300);
 }
