@@ -135,11 +135,8 @@ int32_t debug_array_numeric(Library& lib, NumericKind kind, std::string& options
                             const VariantValue& range) {
     const NumericKindInfo& k = numeric_kind(kind);
     const std::string name = std::string("DebugA") + k.letter;
-    DebugCall call(lib, options, label, name + "_err_label", k.status);
-    if (call.label_empty())
-        return call.fail(std::string(call.label()) + ":[error] : Must be different of  ( NULL   or   only Space )",
-                         "Label:" + std::string(call.label()), name + " Attention error");
-    call.set_attention("Label:" + label, name + " Attention wait");
+    DebugCall call(lib, options, label, export_entry("DEBUGA", k.export_letter));
+    if (call.label_empty()) return call.fail_label();
 
     const ArrayDescriptor d = decode_descriptor(descriptor);
     DumpShape shape;
@@ -181,7 +178,7 @@ int32_t debug_array_numeric(Library& lib, NumericKind kind, std::string& options
         element, [&] { out.end_line(); });
     if (shape.dimensions == 1 && !pending.empty()) out.end_line();
 
-    call.set_status(k.status);
+    call.set_normal_status();
     return call.finish(call.count());
 }
 
