@@ -8,7 +8,7 @@
 namespace qv {
 
 DebugCall::DebugCall(Library& lib, std::string& options, const std::string& label, const ExportEntry& entry)
-    : lib_(lib), entry_(entry), status_(entry.status), lines_(lib.line_pool().take_list()) {
+    : lib_(lib), entry_(entry), lines_(lib.line_pool().take_list()) {
     lib_.startup_check();
     label_empty_ = label.find_first_not_of(' ') == std::string::npos;
     label_ = label_empty_ ? entry.error_label : std::string_view(label);
@@ -93,7 +93,7 @@ int32_t DebugCall::fail(std::string line, std::string att_text, std::string att_
     lines_.clear();
     lines_.push_back(std::move(line));
     set_attention(std::move(att_text), std::move(att_title));
-    set_status(status ? status : status_ + status::kError);
+    set_status(status ? status : entry_.status + status::kError);
     return finish(0);
 }
 

@@ -65,8 +65,8 @@ public:
     }
     void set_status(int32_t code) { row().status = code; }
     // The export's normal status code (an argument error stores it plus status::kError).
-    int32_t normal_status() const { return status_; }
-    void set_normal_status() { set_status(status_); }
+    int32_t normal_status() const { return entry_.status; }
+    void set_normal_status() { set_status(entry_.status); }
     // Sets the argument-error bits of the row (attention 0x800010, state 0x10).
     void mark_error();
 
@@ -95,7 +95,6 @@ private:
     const ExportEntry& entry_;
     std::string_view label_;
     int32_t row_ = 0;
-    int32_t status_;
     bool label_empty_ = false;
     std::vector<std::string> lines_;
     std::string att_text_, att_title_;
