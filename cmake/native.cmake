@@ -22,6 +22,11 @@ target_include_directories(qv_native_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/nat
 target_link_libraries(qv_native_tests PRIVATE qv_core qv_keymaker GTest::gtest_main)
 # Tests that read the example declaration files find them through the source directory.
 target_compile_definitions(qv_native_tests PRIVATE "QV_SOURCE_DIR=\"${CMAKE_SOURCE_DIR}\"")
+# The export table test holds QUORVALE.INC and the module-definition file written from the
+# table (as the Windows build writes it) against the table.
+include(${CMAKE_SOURCE_DIR}/cmake/export_def.cmake)
+qv_write_export_def(${CMAKE_BINARY_DIR}/quorvale.def)
+target_compile_definitions(qv_native_tests PRIVATE "QV_DEF_FILE=\"${CMAKE_BINARY_DIR}/quorvale.def\"")
 # Keys are full of "??>", which C++20 reads as plain text; the preprocessor still warns.
 target_compile_options(qv_native_tests PRIVATE -Wno-trigraphs)
 gtest_discover_tests(qv_native_tests DISCOVERY_TIMEOUT 60)
@@ -35,7 +40,3 @@ if(benchmark_FOUND)
   endif()
 endif()
 
-# The PowerBASIC include file and the DLL's module-definition file name the same exports.
-add_test(NAME export_names
-  COMMAND ${CMAKE_COMMAND} -DINC=${CMAKE_SOURCE_DIR}/library/kit/QUORVALE.INC
-          -DDEF=${CMAKE_SOURCE_DIR}/library/win32/quorvale.def -P ${CMAKE_SOURCE_DIR}/cmake/check_exports.cmake)

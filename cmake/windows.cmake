@@ -16,7 +16,9 @@ if(NOT QV_DLLTOOL)
   find_program(QV_DLLTOOL NAMES i686-w64-mingw32-dlltool dlltool REQUIRED)
 endif()
 
-set(QV_DEF_FILE ${CMAKE_SOURCE_DIR}/library/win32/quorvale.def)
+include(${CMAKE_SOURCE_DIR}/cmake/export_def.cmake)
+set(QV_DEF_FILE ${CMAKE_BINARY_DIR}/quorvale.def)
+qv_write_export_def(${QV_DEF_FILE})
 file(GLOB QV_WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/library/win32/*.cpp)
 
 # Win32 pieces that need nothing of the library's state: in-memory dialog templates and the
@@ -53,14 +55,15 @@ if(QV_WIN32_SOURCES AND EXISTS ${QV_DEF_FILE})
     VERBATIM)
   set(QV_HAVE_DLL TRUE)
 else()
-  message(WARNING "library/win32 has no sources or no quorvale.def yet: QUORVALE.DLL, the "
+  message(WARNING "library/win32 has no sources yet: QUORVALE.DLL, the "
                   "example client and the Windows tests are not configured")
   set(QV_HAVE_DLL FALSE)
 endif()
 
 # Client kit: header-only helpers for programs that call the library.
 add_library(qv_kit INTERFACE)
-target_include_directories(qv_kit INTERFACE ${CMAKE_SOURCE_DIR}/library/kit)
+# The kit expands the export table (core/export_table.h) into its prototypes.
+target_include_directories(qv_kit INTERFACE ${CMAKE_SOURCE_DIR}/library/kit ${CMAKE_SOURCE_DIR}/library)
 target_link_libraries(qv_kit INTERFACE oleaut32 ole32 user32)
 if(QV_HAVE_DLL)
   target_link_libraries(qv_kit INTERFACE quorvale)

@@ -19,6 +19,7 @@ add_subdirectory(${QV_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_F
 
 # Source paths as the Windows programs see them under Wine (drive Z: is the Unix root).
 string(REPLACE "/" "\\\\" QV_SOURCE_DIR_WIN "Z:${CMAKE_SOURCE_DIR}")
+string(REPLACE "/" "\\\\" QV_DEF_FILE_WIN "Z:${QV_DEF_FILE}")
 
 set(QV_WIN_TEST_TIMEOUT 300 CACHE STRING "Seconds before ctest stops one Windows test program")
 
@@ -43,6 +44,7 @@ foreach(test_source ${QV_WINDOWS_TESTS})
   # Keys are full of "??>", which C++20 reads as plain text; the preprocessor still warns.
   target_compile_options(${test_name} PRIVATE -Wall -Wextra -Wno-trigraphs)
   target_compile_definitions(${test_name} PRIVATE "QV_SOURCE_DIR=\"${QV_SOURCE_DIR_WIN}\""
+    "QV_DEF_FILE=\"${QV_DEF_FILE_WIN}\""
     QV_VERSION_MAJOR=${QV_VERSION_MAJOR} QV_VERSION_MINOR=${QV_VERSION_MINOR} "QV_VERSION=\"${QV_VERSION}\"")
   set(run_dir ${CMAKE_BINARY_DIR}/testrun/${test_name})
   file(MAKE_DIRECTORY ${run_dir})

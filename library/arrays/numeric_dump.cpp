@@ -125,11 +125,8 @@ int32_t debug_array_numeric(Library& lib, ClientKind kind, std::string& options,
     const ClientKindInfo& element_kind = client_kind(kind);
     const size_t width = element_kind.width;
     const std::string name = std::string("DebugA") + k.letter;
-    DebugCall call(lib, options, label, name + "_err_label", k.status);
-    if (call.label_empty())
-        return call.fail(std::string(call.label()) + ":[error] : Must be different of  ( NULL   or   only Space )",
-                         "Label:" + std::string(call.label()), name + " Attention error");
-    call.set_attention("Label:" + label, name + " Attention wait");
+    DebugCall call(lib, options, label, export_entry("DEBUGA", k.export_letter));
+    if (call.label_empty()) return call.fail_label();
 
     const ArrayDescriptor d = decode_descriptor(descriptor);
     DumpShape shape;
@@ -171,7 +168,7 @@ int32_t debug_array_numeric(Library& lib, ClientKind kind, std::string& options,
         element, [&] { out.end_line(); });
     if (shape.dimensions == 1 && !pending.empty()) out.end_line();
 
-    call.set_status(k.status);
+    call.set_normal_status();
     return call.finish(call.count());
 }
 

@@ -74,11 +74,8 @@ private:
 int32_t debug_array_string(Library& lib, std::string& options, const std::string& label,
                            std::span<const uint8_t> descriptor, std::span<const uint8_t> data,
                            const VariantValue& range, const StringHandleReader& read) {
-    DebugCall call(lib, options, label, "DebugAS_err_label", status::kAS);
-    if (call.label_empty())
-        return call.fail("DebugAS_err_label:[error] : Must be different of  ( NULL   or   only Space )",
-                         "Label:DebugAS_err_label", "DebugAS Attention error");
-    call.set_attention("Label:" + label, "DebugAS Attention wait");
+    DebugCall call(lib, options, label, export_entry(ExportId::DEBUGAS));
+    if (call.label_empty()) return call.fail_label();
 
     const ArrayDescriptor d = decode_descriptor(descriptor);
     DumpShape shape;
@@ -119,7 +116,7 @@ int32_t debug_array_string(Library& lib, std::string& options, const std::string
         element, [&] { out.emit(); });
     if (shape.dimensions == 1 && !out.pending().empty()) out.emit();
 
-    call.set_status(status::kAS);
+    call.set_normal_status();
     return call.finish(call.count());
 }
 

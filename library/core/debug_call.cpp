@@ -7,15 +7,13 @@
 
 namespace qv {
 
-DebugCall::DebugCall(Library& lib, std::string& options, const std::string& label, std::string_view error_label,
-                     int32_t status)
-    : lib_(lib), status_(status), lines_(lib.line_pool().take_list()) {
+DebugCall::DebugCall(Library& lib, std::string& options, const std::string& label, const ExportEntry& entry)
+    : lib_(lib), entry_(entry), lines_(lib.line_pool().take_list()) {
     lib_.startup_check();
     label_empty_ = label.find_first_not_of(' ') == std::string::npos;
-    // The error label is kept by the call: exports may build it for the call alone.
-    if (label_empty_) error_label_.assign(error_label);
-    label_ = label_empty_ ? std::string_view(error_label_) : std::string_view(label);
+    label_ = label_empty_ ? entry.error_label : std::string_view(label);
     row_ = lib_.register_call(options, label_);
+    set_label_attention(entry.head, entry.wait_title);
 }
 
 DebugCall::~DebugCall() { lib_.line_pool().give_back(std::move(lines_)); }
@@ -95,17 +93,35 @@ int32_t DebugCall::fail(std::string line, std::string att_text, std::string att_
     lines_.clear();
     lines_.push_back(std::move(line));
     set_attention(std::move(att_text), std::move(att_title));
-    set_status(status ? status : status_ + status::kError);
+    set_status(status ? status : entry_.status + status::kError);
     return finish(0);
 }
 
-int32_t DebugCall::fail_label(std::string_view title, std::string_view line_end) {
+int32_t DebugCall::fail_label() {
+    constexpr std::string_view kMustBe = "Must be different of  ( NULL   or   only Space )";
     std::string line(label_);
-    line += ":[error] : [";
-    append_counters(line);
-    line += " ] : : Must be: Label different of  ( NULL   or   only Space )";
-    line += line_end;
-    return fail(std::move(line), "Label: " + std::string(label_), std::string(title));
+    switch (entry_.label_error) {
+        case LabelError::kCounted:
+        case LabelError::kCountedLine:
+            line += ":[error] : [";
+            append_counters(line);
+            line += " ] : : Must be: Label different of  ( NULL   or   only Space )";
+            if (entry_.label_error == LabelError::kCountedLine) line += "\r\n";
+            break;
+        case LabelError::kPlain:
+            line.append(":").append(kMustBe);
+            break;
+        case LabelError::kTight:
+            line.append(":[error]: ").append(kMustBe);
+            break;
+        case LabelError::kSpaced:
+        case LabelError::kNone:
+            line.append(":[error] : ").append(kMustBe);
+            break;
+    }
+    std::string text(entry_.head);
+    text += label_;
+    return fail(std::move(line), std::move(text), std::string(entry_.error_title));
 }
 
 void DebugCall::send() {

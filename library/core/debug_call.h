@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/export_entry.h"
 #include "core/flow_bits.h"
 #include "core/library.h"
 #include "core/text_forms.h"
@@ -17,11 +18,10 @@ namespace qv {
 class DebugCall {
 public:
     // Runs the start-up check and registers the call with the caller's options text (which
-    // is rewritten): under `label`, or under `error_label` when the label is empty after
-    // blank removal. `status` is the export's normal status code.
-    // The label must outlive the call; the error label is copied when it is used.
-    DebugCall(Library& lib, std::string& options, const std::string& label, std::string_view error_label,
-              int32_t status);
+    // is rewritten): under `label`, or under the export's error label when the label is empty
+    // after blank removal. The attention of a stop is the export's head followed by the label,
+    // under its wait title. The label must outlive the call.
+    DebugCall(Library& lib, std::string& options, const std::string& label, const ExportEntry& entry);
     ~DebugCall();
     DebugCall(const DebugCall&) = delete;
     DebugCall& operator=(const DebugCall&) = delete;
@@ -64,17 +64,20 @@ public:
         att_lazy_ = true;
     }
     void set_status(int32_t code) { row().status = code; }
-    // The normal status code, or the error code (normal + 30) after an argument error.
-    int32_t normal_status() const { return status_; }
+    // The export's normal status code (an argument error stores it plus status::kError).
+    int32_t normal_status() const { return entry_.status; }
+    void set_normal_status() { set_status(entry_.status); }
     // Sets the argument-error bits of the row (attention 0x800010, state 0x10).
     void mark_error();
 
     // An argument error: error bits, the one error line, the attention texts, the status
     // (normal + 30 unless given), then output and the post-call decision. Returns 0.
     int32_t fail(std::string line, std::string att_text, std::string att_title, int32_t status = 0);
-    // The label error of DEBUGL and DEBUGC: "<error label>:[error] : [ n / m ] : : Must be: ..."
-    // followed by `line_end`, with the attention text "Label: <error label>" and `title`.
-    int32_t fail_label(std::string_view title, std::string_view line_end = {});
+    // The label error: the export's error line under its error label, with the attention text
+    // of the error label and the export's error title.
+    int32_t fail_label();
+    // The attention of a stop with the export's error title instead of its wait title.
+    void set_error_attention() { set_label_attention(entry_.head, entry_.error_title); }
 
     // Output routine, then the post-call decision; returns `result`.
     int32_t finish(int32_t result);
@@ -89,10 +92,9 @@ public:
 private:
     StopText stop_text() const;
     Library& lib_;
+    const ExportEntry& entry_;
     std::string_view label_;
-    std::string error_label_;  // the label of an error call, owned
     int32_t row_ = 0;
-    int32_t status_;
     bool label_empty_ = false;
     std::vector<std::string> lines_;
     std::string att_text_, att_title_;

@@ -6,14 +6,13 @@
 namespace qv {
 
 int32_t debugl(Library& lib, std::string& options, const std::string& label, const std::string& message) {
-    DebugCall call(lib, options, label, "DebugL_err_label", status::kL);
-    if (call.label_empty()) return call.fail_label("DebugL(Label) Attention error");
+    DebugCall call(lib, options, label, export_entry(ExportId::DEBUGL));
+    if (call.label_empty()) return call.fail_label();
     call.row().attention |= att::kShowAndStop;
     DebugCall::CounterText counters;
     call.counters(counters);
     call.add_wrapped({label, ":[Message] : [", counters.view(), " ] : ", message});
-    call.set_label_attention("Label: ", "DebugL Attention wait");
-    call.set_status(status::kL);
+    call.set_normal_status();
     return call.finish(call.count());
 }
 

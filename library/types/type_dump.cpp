@@ -238,11 +238,8 @@ std::vector<std::string> type_dump_lines(std::string_view label, std::string_vie
 
 int32_t debugt(Library& lib, std::string& options, const std::string& label, uint32_t address,
                std::span<const uint8_t> memory, int32_t size, std::string& typeelem) {
-    DebugCall call(lib, options, label, "DebugT_err_label", status::kT);
-    if (call.label_empty())
-        return call.fail("DebugT_err_label:[error]: Must be different of  ( NULL   or   only Space )",
-                         "Label:DebugT_err_label", "DebugT Attention error");
-    call.set_attention("Label:" + label, "DebugT Attention wait");
+    DebugCall call(lib, options, label, export_entry(ExportId::DEBUGT));
+    if (call.label_empty()) return call.fail_label();
     typeelem = remove_blanks(typeelem);
 
     KeyParse parsed = parse_typeelem_key(typeelem, size);
@@ -258,8 +255,8 @@ int32_t debugt(Library& lib, std::string& options, const std::string& label, uin
         call.mark_error();
         call.add(label + ":[error] : DebugT_err : " + parsed.message + "\r\n");
         call.add(std::string(10, ' ') + typeelem);
-        call.set_attention("Label:" + label, "DebugT Attention error");
-        call.set_status(status::kT + status::kError);
+        call.set_error_attention();
+        call.set_status(call.normal_status() + status::kError);
         return call.finish(0);
     }
 
@@ -268,7 +265,7 @@ int32_t debugt(Library& lib, std::string& options, const std::string& label, uin
     std::vector<std::string>& lines = call.lines();
     lines = type_dump_lines(label, call.counters(), address, size, parsed.key, data, lib.state().line_width,
                             /*line_ends=*/true);
-    call.set_status(status::kT);
+    call.set_normal_status();
     return call.finish(call.count());
 }
 

@@ -88,12 +88,12 @@ CompareCase compare_case(ArgKind x, ArgKind c, ArgKind y) {
 
 int32_t debugc(Library& lib, std::string& options, const std::string& label, const VariantValue& x,
                const VariantValue& compare, const VariantValue& y) {
-    DebugCall call(lib, options, label, "DebugC_err_label", status::kC);
-    if (call.label_empty()) return call.fail_label("DebugC(Label) Attention error", "\r\n");
+    DebugCall call(lib, options, label, export_entry(ExportId::DEBUGC));
+    if (call.label_empty()) return call.fail_label();
 
     std::string op = compare.empty() ? std::string() : variant_text(compare);
     const CompareCase form = compare_case(arg_kind(x), arg_kind(compare), arg_kind(y));
-    const int32_t kError = status::kC + status::kError, kOperator = status::kCompareOperator;
+    const int32_t kError = call.normal_status() + status::kError, kOperator = status::kCompareOperator;
     auto head = [&](const char* tag, const char* sep = " /") {
         return label + tag + call.counters(sep) + " ] : ";
     };
@@ -145,8 +145,7 @@ int32_t debugc(Library& lib, std::string& options, const std::string& label, con
         x_text = str_form(a);
         if (form == CompareCase::kNumericForm) y_text = str_form(b) + " ";
     }
-    call.set_status(status::kC);
-    call.set_attention("Label: " + label, "DebugC Attention wait");
+    call.set_normal_status();
     int32_t result = call.count();
     if (holds(code, c)) {
         call.row().attention |= att::kShowAndStop;

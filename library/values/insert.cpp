@@ -68,17 +68,14 @@ long double clamp_to(long double v, long double max) {
 template <class Read, class Write>
 int32_t run_insert(Library& lib, const InsertTexts& k, std::string& options, const std::string& label,
                    Read&& read, Write&& write) {
-    DebugCall call(lib, options, label, k.error_label, k.status);
-    if (call.label_empty())
-        return call.fail(std::string(k.error_label) + ":[error]: Must be different of  ( NULL   or   only Space )",
-                         std::string("Label:") + k.error_label, k.error_title);
+    DebugCall call(lib, options, label, export_entry("DEBUGI", k.letter));
+    if (call.label_empty()) return call.fail_label();
 
-    call.set_attention("Label:" + label, k.title);
     const std::string unedited = read();
     lib.state().insert_text = unedited;
     call.add(label + k.pre + call.counters() + " ] : " + unedited + "\r\n");
     call.send();
-    call.set_status(k.status);
+    call.set_normal_status();
 
     if (call.decide_insert() == 0) return 0;
     const std::string edited = lib.state().insert_text;

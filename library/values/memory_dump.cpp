@@ -60,18 +60,15 @@ void append_memory_rows(std::vector<std::string>& lines, std::span<const uint8_t
 
 int32_t debugm(Library& lib, std::string& options, const std::string& label, uint32_t address,
                std::span<const uint8_t> bytes) {
-    DebugCall call(lib, options, label, "DebugM_err_label", status::kM);
-    if (call.label_empty())
-        return call.fail("DebugM_err_label:Must be different of  ( NULL   or   only Space )",
-                         "Label:DebugM_err_label", "DebugM Attention error");
-    call.set_attention("Label:" + label, "DebugM Attention wait");
+    DebugCall call(lib, options, label, export_entry(ExportId::DEBUGM));
+    if (call.label_empty()) return call.fail_label();
     std::vector<std::string>& lines = call.lines();
     lines.reserve(2 + 4 * (bytes.size() / kGroup + 1));
     lines.push_back(label + ": [" + call.counters() + " ] : [Adrs: " + hex_upper(address, 8) + "h]");
     append_memory_rows(lines, bytes);
     for (auto& l : lines) l += "\r\n";
     lines.emplace_back();
-    call.set_status(status::kM);
+    call.set_normal_status();
     return call.finish(call.count());
 }
 

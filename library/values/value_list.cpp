@@ -7,11 +7,8 @@
 namespace qv {
 
 int32_t debugv(Library& lib, std::string& options, const std::string& label, std::span<const VariantValue> values) {
-    DebugCall call(lib, options, label, "DebugV_err_label", status::kV);
-    if (call.label_empty())
-        return call.fail("DebugV_err_label:Must be different of  ( NULL   or   only Space )",
-                         "Label:DebugV_err_label", "DebugV Attention error");
-    call.set_attention("Label:" + label, "DebugV Attention wait");
+    DebugCall call(lib, options, label, export_entry(ExportId::DEBUGV));
+    if (call.label_empty()) return call.fail_label();
     call.add(label + ": [" + call.counters() + " ] : ");
     size_t shown = 0;
     for (const VariantValue& v : values) {
@@ -24,7 +21,7 @@ int32_t debugv(Library& lib, std::string& options, const std::string& label, std
         ++shown;
     }
     call.add("\r\n");
-    call.set_status(status::kV);
+    call.set_normal_status();
     return call.finish(call.count());
 }
 

@@ -1,6 +1,6 @@
 // The export table as clients see it: QUORVALE.INC (PowerBASIC clients), the C++ client kit
-// and quorvale.def must agree with what QUORVALE.DLL exports, name by name and in the bytes of
-// arguments each export removes from the stack.
+// and the quorvale.def written from the export table must agree with what QUORVALE.DLL exports,
+// name by name and in the bytes of arguments each export removes from the stack.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../native/pb_declarations.h"
 #include "files.h"
 #include "harness.h"
 #include "quorvale_client.h"
@@ -22,119 +23,7 @@
 namespace {
 
 using qvf::read_file;
-using qvf::lines_of;
-
-std::string upper(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
-
-struct Declaration {
-    std::string name, lib, alias;
-    int arg_bytes = 0;
-};
-
-// Bytes one parameter of a DECLARE puts on the stack.
-int parameter_bytes(const std::string& param) {
-    std::string p = " " + upper(param) + " ";
-    if (p.find(" BYVAL ") == std::string::npos) return 4;  // by reference: an address
-    if (p.find(" AS VARIANT ") != std::string::npos) return 16;
-    for (const char* t : {" AS DOUBLE ", " AS QUAD ", " AS CUR ", " AS CURRENCY ", " AS CUX ", " AS CURRENCYX "})
-        if (p.find(t) != std::string::npos) return 8;
-    if (p.find(" AS EXT ") != std::string::npos || p.find(" AS EXTENDED ") != std::string::npos) return 12;
-    return 4;
-}
-
-// The DECLARE statements of a PowerBASIC include file (comments and " _" continuations handled).
-std::vector<Declaration> parse_inc(const std::string& text) {
-    std::vector<std::string> logical;
-    std::string pending;
-    for (std::string line : lines_of(text)) {
-        bool quoted = false;
-        for (size_t i = 0; i < line.size(); ++i) {
-            if (line[i] == '"') quoted = !quoted;
-            if (line[i] == '\'' && !quoted) { line.resize(i); break; }
-        }
-        line = trim(line);
-        if (upper(line).rfind("REM ", 0) == 0) continue;
-        if (line.size() >= 2 && line.compare(line.size() - 2, 2, " _") == 0) {
-            pending += line.substr(0, line.size() - 1);
-            continue;
-        }
-        logical.push_back(pending + line);
-        pending.clear();
-    }
-    std::vector<Declaration> out;
-    for (const std::string& line : logical) {
-        std::istringstream words(line);
-        std::string declare, kind, name, lib;
-        words >> declare >> kind >> name >> lib;
-        if (upper(declare) != "DECLARE") continue;
-        Declaration d;
-        d.name = name;
-        auto quoted_after = [&](const std::string& keyword) {
-            std::string u = upper(line);
-            size_t k = u.find(" " + keyword + " ");
-            if (k == std::string::npos) return std::string();
-            size_t a = line.find('"', k);
-            size_t b = a == std::string::npos ? a : line.find('"', a + 1);
-            return b == std::string::npos ? std::string() : line.substr(a + 1, b - a - 1);
-        };
-        d.lib = quoted_after("LIB");
-        d.alias = quoted_after("ALIAS");
-        // Parameters: the outermost parentheses after the alias.
-        size_t alias_end = line.find('"', line.find('"', upper(line).find(" ALIAS ")) + 1);
-        size_t open = line.find('(', alias_end);
-        if (open != std::string::npos) {
-            int depth = 0;
-            std::string param;
-            for (size_t i = open; i < line.size(); ++i) {
-                char c = line[i];
-                if (c == '(' && depth++ == 0) continue;
-                if (c == ')' && --depth == 0) break;
-                if (c == ',' && depth == 1) {
-                    d.arg_bytes += parameter_bytes(param);
-                    param.clear();
-                    continue;
-                }
-                param += c;
-            }
-            if (!trim(param).empty()) d.arg_bytes += parameter_bytes(param);
-        }
-        out.push_back(d);
-    }
-    return out;
-}
-
-// Export name -> argument bytes from the EXPORTS section of a module-definition file.
-std::map<std::string, int> parse_def(const std::string& text) {
-    std::map<std::string, int> out;
-    bool in_exports = false;
-    for (std::string line : lines_of(text)) {
-        size_t semi = line.find(';');
-        if (semi != std::string::npos) line.resize(semi);
-        line = trim(line);
-        if (line.empty()) continue;
-        std::string first = upper(line.substr(0, line.find_first_of(" \t")));
-        if (first == "EXPORTS") { in_exports = true; continue; }
-        if (first == "LIBRARY" || first == "NAME" || first == "DESCRIPTION") { in_exports = false; continue; }
-        if (!in_exports) continue;
-        std::string entry = line.substr(0, line.find_first_of(" \t"));
-        size_t eq = entry.find('=');
-        std::string exported = entry.substr(0, std::min(entry.find('@'), eq));
-        std::string internal = eq == std::string::npos ? entry : entry.substr(eq + 1);
-        size_t at = internal.rfind('@');
-        out[exported] = at == std::string::npos ? -1 : std::atoi(internal.c_str() + at + 1);
-    }
-    return out;
-}
+using namespace qvdecl;
 
 // Names in the export directory of a loaded module.
 std::set<std::string> exported_names(HMODULE m) {
@@ -156,11 +45,11 @@ class ExportTable : public ::testing::Test {
 protected:
     void SetUp() override {
         inc_text = read_file(kSource + "\\library\\kit\\QUORVALE.INC");
-        def_text = read_file(kSource + "\\library\\win32\\quorvale.def");
+        def_text = read_file(QV_DEF_FILE);
         ASSERT_FALSE(inc_text.empty()) << "cannot read QUORVALE.INC under " << kSource;
-        ASSERT_FALSE(def_text.empty()) << "cannot read quorvale.def under " << kSource;
+        ASSERT_FALSE(def_text.empty()) << "cannot read " << QV_DEF_FILE;
         inc = parse_inc(inc_text);
-        def = parse_def(def_text);
+        for (const DefExport& e : parse_def(def_text)) def[e.name] = e.arg_bytes;
         dll = GetModuleHandleA("QUORVALE.DLL");
         ASSERT_TRUE(dll) << "QUORVALE.DLL is not loaded";
     }
@@ -216,69 +105,11 @@ const void* follow_thunk(const void* f) {
 // bytes match quorvale.def) and binds to the export of the same name.
 TEST_F(ExportTable, KitDeclarationsBindToTheExports) {
     struct Entry { const char* name; const void* address; };
+    // Every row of the export table, by the kit's declaration of the same name.
     const Entry kit[] = {
-        {"DEBUGL", reinterpret_cast<const void*>(&DEBUGL)},
-        {"PUTWINMSG", reinterpret_cast<const void*>(&PUTWINMSG)},
-        {"PUTFILELOG", reinterpret_cast<const void*>(&PUTFILELOG)},
-        {"SEEMESSAGEBOX", reinterpret_cast<const void*>(&SEEMESSAGEBOX)},
-        {"WINDOMESSAGE", reinterpret_cast<const void*>(&WINDOMESSAGE)},
-        {"TRADHEX", reinterpret_cast<const void*>(&TRADHEX)},
-        {"DEBUGDN", reinterpret_cast<const void*>(&DEBUGDN)},
-        {"DEBUGEN", reinterpret_cast<const void*>(&DEBUGEN)},
-        {"DEBUGEY", reinterpret_cast<const void*>(&DEBUGEY)},
-        {"DEBUGFN", reinterpret_cast<const void*>(&DEBUGFN)},
-        {"DEBUGFY", reinterpret_cast<const void*>(&DEBUGFY)},
-        {"DEBUGSN", reinterpret_cast<const void*>(&DEBUGSN)},
-        {"DEBUGSY", reinterpret_cast<const void*>(&DEBUGSY)},
-        {"DEBUGWN", reinterpret_cast<const void*>(&DEBUGWN)},
-        {"DEBUGWY", reinterpret_cast<const void*>(&DEBUGWY)},
-        {"DEBUGFT", reinterpret_cast<const void*>(&DEBUGFT)},
-        {"DEBUGDY", reinterpret_cast<const void*>(&DEBUGDY)},
-        {"DEBUGFB", reinterpret_cast<const void*>(&DEBUGFB)},
-        {"FLOWACCESSN", reinterpret_cast<const void*>(&FLOWACCESSN)},
-        {"FLOWACCESSY", reinterpret_cast<const void*>(&FLOWACCESSY)},
-        {"GETMASTERCOUNTER", reinterpret_cast<const void*>(&GETMASTERCOUNTER)},
-        {"GETMASTERDOG", reinterpret_cast<const void*>(&GETMASTERDOG)},
-        {"GETTOTFLOW", reinterpret_cast<const void*>(&GETTOTFLOW)},
-        {"GETTABFLOW", reinterpret_cast<const void*>(&GETTABFLOW)},
-        {"SETTABFLOW", reinterpret_cast<const void*>(&SETTABFLOW)},
-        {"PULLUPTABFLOW", reinterpret_cast<const void*>(&PULLUPTABFLOW)},
-        {"WINDOATTENTION", reinterpret_cast<const void*>(&WINDOATTENTION)},
-        {"WINDOFLOWACCESS", reinterpret_cast<const void*>(&WINDOFLOWACCESS)},
-        {"GETSYSFILEVER", reinterpret_cast<const void*>(&GETSYSFILEVER)},
-        {"INITCOMCTL32", reinterpret_cast<const void*>(&INITCOMCTL32)},
-        {"DEBUGVIRTLISTCTRL", reinterpret_cast<const void*>(&DEBUGVIRTLISTCTRL)},
-        {"DEBUGVIRTLISTSORT", reinterpret_cast<const void*>(&DEBUGVIRTLISTSORT)},
-        {"WINDOVIRTLISTCTRL", reinterpret_cast<const void*>(&WINDOVIRTLISTCTRL)},
-        {"DEBUGC", reinterpret_cast<const void*>(&DEBUGC)},
-        {"DEBUGM", reinterpret_cast<const void*>(&DEBUGM)},
-        {"DEBUGV", reinterpret_cast<const void*>(&DEBUGV)},
-        {"DEBUGIB", reinterpret_cast<const void*>(&DEBUGIB)},
-        {"DEBUGIC", reinterpret_cast<const void*>(&DEBUGIC)},
-        {"DEBUGID", reinterpret_cast<const void*>(&DEBUGID)},
-        {"DEBUGIE", reinterpret_cast<const void*>(&DEBUGIE)},
-        {"DEBUGII", reinterpret_cast<const void*>(&DEBUGII)},
-        {"DEBUGIL", reinterpret_cast<const void*>(&DEBUGIL)},
-        {"DEBUGIN", reinterpret_cast<const void*>(&DEBUGIN)},
-        {"DEBUGIQ", reinterpret_cast<const void*>(&DEBUGIQ)},
-        {"DEBUGIS", reinterpret_cast<const void*>(&DEBUGIS)},
-        {"DEBUGIU", reinterpret_cast<const void*>(&DEBUGIU)},
-        {"DEBUGIW", reinterpret_cast<const void*>(&DEBUGIW)},
-        {"DEBUGIX", reinterpret_cast<const void*>(&DEBUGIX)},
-        {"WINDOINSERT", reinterpret_cast<const void*>(&WINDOINSERT)},
-        {"DEBUGT", reinterpret_cast<const void*>(&DEBUGT)},
-        {"DEBUGAB", reinterpret_cast<const void*>(&DEBUGAB)},
-        {"DEBUGAI", reinterpret_cast<const void*>(&DEBUGAI)},
-        {"DEBUGAW", reinterpret_cast<const void*>(&DEBUGAW)},
-        {"DEBUGAD", reinterpret_cast<const void*>(&DEBUGAD)},
-        {"DEBUGAL", reinterpret_cast<const void*>(&DEBUGAL)},
-        {"DEBUGAQ", reinterpret_cast<const void*>(&DEBUGAQ)},
-        {"DEBUGAN", reinterpret_cast<const void*>(&DEBUGAN)},
-        {"DEBUGAU", reinterpret_cast<const void*>(&DEBUGAU)},
-        {"DEBUGAE", reinterpret_cast<const void*>(&DEBUGAE)},
-        {"DEBUGAC", reinterpret_cast<const void*>(&DEBUGAC)},
-        {"DEBUGAX", reinterpret_cast<const void*>(&DEBUGAX)},
-        {"DEBUGAS", reinterpret_cast<const void*>(&DEBUGAS)},
+#define QV_KIT_ENTRY(name, ...) {#name, reinterpret_cast<const void*>(&name)},
+        QV_EXPORTS(QV_KIT_ENTRY, QV_KIT_ENTRY, QV_KIT_ENTRY)
+#undef QV_KIT_ENTRY
     };
     std::set<std::string> declared;
     for (const Declaration& d : inc) declared.insert(d.alias);
@@ -287,23 +118,6 @@ TEST_F(ExportTable, KitDeclarationsBindToTheExports) {
         EXPECT_TRUE(declared.count(e.name)) << e.name << " is in the kit but not in QUORVALE.INC";
     }
     EXPECT_EQ(std::size(kit), declared.size()) << "the kit and QUORVALE.INC declare different exports";
-}
-
-// The parser itself, on the forms the include file uses.
-TEST(IncludeParser, CountsArgumentBytes) {
-    std::vector<Declaration> d = parse_inc(
-        "' comment\r\n"
-        "DECLARE FUNCTION A LIB \"X.DLL\" ALIAS \"A\" (Opt AS STRING, L() AS STRING, BYVAL n AS LONG) AS LONG\r\n"
-        "DECLARE FUNCTION B LIB \"X.DLL\" ALIAS \"B\" (OPTIONAL BYVAL v AS VARIANT) AS LONG ' trailing\r\n"
-        "DECLARE SUB C LIB \"X.DLL\" ALIAS \"C\" ()\r\n"
-        "DECLARE FUNCTION D LIB \"X.DLL\" ALIAS \"D\" (BYVAL d AS DOUBLE, _\r\n"
-        "    BYVAL s AS STRING) AS EXT\r\n");
-    ASSERT_EQ(d.size(), 4u);
-    EXPECT_EQ(d[0].arg_bytes, 12);
-    EXPECT_EQ(d[1].arg_bytes, 16);
-    EXPECT_EQ(d[2].arg_bytes, 0);
-    EXPECT_EQ(d[3].arg_bytes, 12);
-    EXPECT_EQ(d[3].alias, "D");
 }
 
 }  // namespace
