@@ -121,11 +121,10 @@ int32_t debug_array_numeric(Library& lib, ClientKind kind, std::string& options,
                             std::span<const uint8_t> descriptor, std::span<const uint8_t> data,
                             const VariantValue& range) {
     if (!is_numeric(kind)) return 0;
-    const NumericArrayTexts k = numeric_array_texts(kind);
     const ClientKindInfo& element_kind = client_kind(kind);
     const size_t width = element_kind.width;
-    const std::string name = std::string("DebugA") + k.letter;
-    DebugCall call(lib, options, label, export_entry("DEBUGA", k.export_letter));
+    const std::string name = std::string("DebugA") + numeric_array_letter(kind);
+    DebugCall call(lib, options, label, array_export(kind));
     if (call.label_empty()) return call.fail_label();
 
     const ArrayDescriptor d = decode_descriptor(descriptor);

@@ -14,23 +14,10 @@ namespace qv {
 
 class Library;
 
-// What the numeric array dumps of one kind write beyond the kind's own facts: the kind letter
-// of their error label and titles, and the status code of a completed dump (an argument error
-// stores it plus status::kError).
-struct NumericArrayTexts {
-    char letter;
-    int32_t status;
-};
-
-// Status codes of the dumps, in kind order.
-inline constexpr std::array<int32_t, kNumericKindCount> kNumericArrayStatus = {
-    status::kAB, status::kAI, status::kAW, status::kAD, status::kAL, status::kAQ,
-    status::kAN, status::kAU, status::kAE, status::kAC, status::kAX,
-};
-
-// The texts of a numeric kind's dumps; their letter is the export's, but R for CURRENCY.
-constexpr NumericArrayTexts numeric_array_texts(ClientKind kind) {
-    return {kind == ClientKind::kC ? 'R' : client_kind(kind).letter, kNumericArrayStatus[size_t(kind)]};
+// The kind letter of a numeric dump's own texts ("DebugAB Dimension invalid"): the export's,
+// but R for CURRENCY.
+constexpr char numeric_array_letter(ClientKind kind) {
+    return kind == ClientKind::kC ? 'R' : client_kind(kind).letter;
 }
 
 // The value text of one element: the STR form with 15 digits without its leading blank.

@@ -1,9 +1,11 @@
 // The rows of the export table as the library reads them, and their lookup by name.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "core/client_kinds.h"
 #include "core/export_table.h"
 #include "core/flow_bits.h"
 
@@ -73,5 +75,22 @@ inline const ExportEntry& export_entry(std::string_view prefix, char letter) {
     const ExportEntry* e = find_export(prefix, letter);
     return e ? *e : kUnknown;
 }
+
+// The rows of a family's exports by kind (DEBUGA or DEBUGI followed by the kind's letter),
+// looked up once at compile time: the dumps and insertions run inside the client's loops.
+constexpr std::array<const ExportEntry*, kClientKindCount> kind_exports(std::string_view prefix) {
+    std::array<const ExportEntry*, kClientKindCount> rows{};
+    for (size_t i = 0; i < kClientKindCount; ++i) rows[i] = find_export(prefix, kClientKinds[i].letter);
+    return rows;
+}
+inline constexpr auto kArrayExports = kind_exports("DEBUGA");
+inline constexpr auto kInsertExports = kind_exports("DEBUGI");
+static_assert(std::ranges::none_of(kArrayExports, [](const ExportEntry* e) { return e == nullptr; }),
+              "every kind has its array dump");
+static_assert(std::ranges::none_of(kInsertExports, [](const ExportEntry* e) { return e == nullptr; }),
+              "every kind has its insertion export");
+
+constexpr const ExportEntry& array_export(ClientKind kind) { return *kArrayExports[size_t(kind)]; }
+constexpr const ExportEntry& insert_export(ClientKind kind) { return *kInsertExports[size_t(kind)]; }
 
 }  // namespace qv

@@ -17,30 +17,18 @@ namespace {
 
 // In kind order (the kind table's), the dynamic string last.
 constexpr std::array<InsertTexts, kClientKindCount> kTexts = {{
-    {"DebugIB  (Insert BYTE)", ":[Byte.Pre ] : [", ":[Byte.Post] : [", status::kIB, "DebugIB_err_label",
-     "DebugIB Attention error"},
-    {"DebugII  (Insert INTEGER)", ":[Integer.Pre ] : [", ":[Integer.Post] : [", status::kII, "DebugII_err_label",
-     "DebugII Attention error"},
-    {"DebugIW  (Insert WORD)", ":[Word.Pre ] : [", ":[Word.Post] : [", status::kIW, "DebugIW_err_label",
-     "DebugIW Attention error"},
-    {"DebugID  (Insert DWORD)", ":[DWord.Pre ] : [", ":[DWord.Post] : [", status::kID, "DebugID_err_label",
-     "DebugID Attention error"},
-    {"DebugIL  (Insert LONG)", ":[Long.Pre ] : [", ":[Long.Post] : [", status::kIL, "DebugIL_err_label",
-     "DebugIL Attention error"},
-    {"DebugIQ  (Insert QUAD)", ":[Quad.Pre ] : [", ":[Quad.Post] : [", status::kIQ, "DebugIQ_err_label",
-     "DebugIQ Attention error"},
-    {"DebugIN  (Insert SINGLE PRECISION)", ":[Single_Prec.Pre ] : [", ":[Single_Prec.Post] : [", status::kIN,
-     "DebugIN_err_label", "DebugIN Attention error"},
-    {"DebugIU  (Insert DOUBLE PRECISION)", ":[Double_Prec.Pre ] : [", ":[Double_Prec.Post] : [", status::kIU,
-     "DebugIU_err_label", "DebugIU Attention error"},
-    {"DebugIE  (Insert EXTENDED_PRECISION)", ":[ExtPrec.Pre ] : [", ":[ExtPrec.Post] : [", status::kIE,
-     "DebugIE_err_label", "DebugIE Attention error"},
-    {"DebugIC  (Insert CURRENCY)", ":[Currency.Pre ] : [", ":[Currency.Post] : [", status::kIC,
-     "DebugIC_err_label", "DebugIC Attention error"},
-    {"DebugIX  (Insert EXTENDED_Currency)", ":[Ext_Currency.Pre ] : [", ":[Ext_Currency.Post] : [", status::kIX,
-     "DebugIX_err_label", "DebugIX Attention error"},
-    {"DebugIS  (Insert DYNAMIC STRING)", ":[String.Pre ] : [", ":[String.Post] : [", status::kIS,
-     "DebugIS_err_label", "DebugIS Attention error"},
+    {":[Byte.Pre ] : [", ":[Byte.Post] : ["},
+    {":[Integer.Pre ] : [", ":[Integer.Post] : ["},
+    {":[Word.Pre ] : [", ":[Word.Post] : ["},
+    {":[DWord.Pre ] : [", ":[DWord.Post] : ["},
+    {":[Long.Pre ] : [", ":[Long.Post] : ["},
+    {":[Quad.Pre ] : [", ":[Quad.Post] : ["},
+    {":[Single_Prec.Pre ] : [", ":[Single_Prec.Post] : ["},
+    {":[Double_Prec.Pre ] : [", ":[Double_Prec.Post] : ["},
+    {":[ExtPrec.Pre ] : [", ":[ExtPrec.Post] : ["},
+    {":[Currency.Pre ] : [", ":[Currency.Post] : ["},
+    {":[Ext_Currency.Pre ] : [", ":[Ext_Currency.Post] : ["},
+    {":[String.Pre ] : [", ":[String.Post] : ["},
 }};
 
 // ---- edited numbers into the variable's range ---------------------------------------------
@@ -66,9 +54,10 @@ long double clamp_to(long double v, long double max) {
 // ---- the one routine --------------------------------------------------------------------
 
 template <class Read, class Write>
-int32_t run_insert(Library& lib, const InsertTexts& k, std::string& options, const std::string& label,
-                   Read&& read, Write&& write) {
-    DebugCall call(lib, options, label, export_entry("DEBUGI", k.letter));
+int32_t run_insert(Library& lib, ClientKind kind, std::string& options, const std::string& label, Read&& read,
+                   Write&& write) {
+    const InsertTexts& k = insert_texts(kind);
+    DebugCall call(lib, options, label, insert_export(kind));
     if (call.label_empty()) return call.fail_label();
 
     const std::string unedited = read();
@@ -126,13 +115,13 @@ int32_t debug_insert(Library& lib, ClientKind kind, std::string& options, const 
                      std::span<uint8_t> variable) {
     if (!is_numeric(kind) || variable.size() != client_kind(kind).width) return 0;
     return run_insert(
-        lib, insert_texts(kind), options, label, [&] { return insert_value_text(kind, variable); },
+        lib, kind, options, label, [&] { return insert_value_text(kind, variable); },
         [&](const std::string& edited) { insert_store(kind, edited, variable); });
 }
 
 int32_t debug_insert_string(Library& lib, std::string& options, const std::string& label, std::string& variable) {
     return run_insert(
-        lib, insert_texts(ClientKind::kS), options, label, [&] { return variable; },
+        lib, ClientKind::kS, options, label, [&] { return variable; },
         [&](const std::string& edited) { variable = edited; });
 }
 

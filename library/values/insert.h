@@ -13,15 +13,11 @@ namespace qv {
 
 class Library;
 
-// What the insertion export of one kind writes beyond the kind's own facts (width, storage,
-// digits: the kind table).
+// The lines of an insertion export beyond the kind's own facts (the kind table) and its
+// export's row (titles, error label, status: the export table).
 struct InsertTexts {
-    const char* title;
     const char* pre;
     const char* post;
-    int32_t status;   // normal code; an argument error stores it plus 30
-    const char* error_label;
-    const char* error_title;
 };
 
 const InsertTexts& insert_texts(ClientKind kind);

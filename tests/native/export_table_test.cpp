@@ -107,22 +107,18 @@ TEST(ExportTable, DebugRowsCarryTheirLabelsAndTitles) {
 // exports has its row, and no other row belongs to the two families.
 TEST(ExportTable, EveryKindFindsItsRow) {
     std::set<std::string_view> found;
-    for (const qv::NumericKindInfo& k : qv::kNumericKinds) {
-        const ExportEntry& e = qv::export_entry("DEBUGA", k.export_letter);
-        EXPECT_EQ(e.name, std::string("DEBUGA") + k.export_letter);
-        found.insert(e.name);
-    }
-    for (int i = 0; i <= int(qv::InsertKind::kX); ++i) {
-        const char letter = qv::insert_kind(qv::InsertKind(i)).letter;
-        const ExportEntry& e = qv::export_entry("DEBUGI", letter);
-        EXPECT_EQ(e.name, std::string("DEBUGI") + letter);
-        found.insert(e.name);
+    for (const qv::ClientKindInfo& k : qv::kClientKinds) {
+        const std::string letter(1, k.letter);
+        EXPECT_EQ(qv::array_export(k.kind).name, "DEBUGA" + letter);
+        EXPECT_EQ(qv::insert_export(k.kind).name, "DEBUGI" + letter);
+        found.insert(qv::array_export(k.kind).name);
+        found.insert(qv::insert_export(k.kind).name);
     }
     for (const ExportEntry& e : kExportTable) {
         const bool family = e.name.size() == 7 && (e.name.starts_with("DEBUGA") || e.name.starts_with("DEBUGI"));
-        if (family && e.name != "DEBUGAS") EXPECT_TRUE(found.count(e.name)) << e.name << " has no kind";
+        if (family) EXPECT_TRUE(found.count(e.name)) << e.name << " has no kind";
     }
-    EXPECT_EQ(found.size(), 11u + 12u);
+    EXPECT_EQ(found.size(), 12u + 12u);
     EXPECT_EQ(qv::export_entry("DEBUGA", 'Z').name, "");
 }
 

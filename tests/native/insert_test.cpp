@@ -359,6 +359,7 @@ TEST_F(InsertTest, FlowTableButtonOfTheInsertWindowIsGuarded) {
 // decision (which stops for the error), result 0, the variable untouched.
 TEST_F(InsertTest, EmptyLabelOfEveryKind) {
     const char letters[] = "BIWDLQNUECXS";  // the kinds in their order, the string last
+    const int32_t statuses[] = {27, 30, 37, 28, 31, 33, 32, 36, 29, 34, 38, 35};  // DEBUGIB's 27 ...
     for (int i = 0; i < 12; ++i) {
         const std::string letter(1, letters[i]);
         SCOPED_TRACE("DEBUGI" + letter);
@@ -375,7 +376,7 @@ TEST_F(InsertTest, EmptyLabelOfEveryKind) {
             EXPECT_EQ(ui.attentions.back().text, "Label:" + err);
             EXPECT_EQ(ui.inserts.size(), windows);
             const FlowRecord& r = row(lib.state().flow.find(err));
-            EXPECT_EQ(r.status, insert_texts(kind).status + 30);
+            EXPECT_EQ(r.status, statuses[i] + 30);
             EXPECT_EQ(r.attention & 0x800010u, 0x800010u);
             EXPECT_EQ(r.state & 0x10u, 0x10u);
             EXPECT_EQ(v.bytes, before.bytes);
