@@ -152,7 +152,7 @@ int32_t debugc(Library& lib, std::string& options, const std::string& label, con
         call.row().attention |= att::kShowAndStop;
         result = -result;
     }
-    const std::string& registered = lib.state().flow.label(call.row_index());
+    const std::string& registered = lib.flow().label(call.row_index());
     call.add(registered + ":[Compare] : [" + call.counters() + " ] :" + x_text + " " + shown_operator(code) + " " +
              y_text + "\r\n");
     return call.finish(result);
