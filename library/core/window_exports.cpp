@@ -15,7 +15,7 @@ namespace qv {
 namespace {
 
 WindowLook list_look(const Config& c) {
-    return WindowLook{c.vl_left, c.vl_top, c.vl_width, c.vl_height, c.font_name, c.font_size & 0xFF};
+    return WindowLook{c.vl_left, c.vl_top, c.vl_width, c.vl_height, c.font_name, window_font_size(c)};
 }
 
 // What both decisions do first: the Flow Access window when it is asked for, and the Flow
@@ -48,7 +48,7 @@ WindowLook dialog_look(const Library& lib) {
     look.left = c.att_left;
     look.top = c.att_top;
     look.font_name = c.font_name;
-    look.font_size = c.font_size & 0xFF;
+    look.font_size = window_font_size(c);
     return look;
 }
 

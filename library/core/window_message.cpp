@@ -57,7 +57,7 @@ int32_t WindowMessage::send(std::string_view text, bool incremental, size_t drop
     u.fore = config_.winmsg_fore;
     u.back = config_.winmsg_back;
     u.look = WindowLook{config_.winmsg_left, config_.winmsg_top, config_.winmsg_width, config_.winmsg_height,
-                        config_.font_name, config_.font_size & 0xFF};
+                        config_.font_name, window_font_size(config_)};
     created_ = true;
     const int32_t h = ui_.show_window_message(u);
     if (h) handle_ = h;
