@@ -40,7 +40,7 @@ struct Config {
 };
 
 // The point size the library's windows use: the low byte of the FontSize key.
-constexpr int32_t window_font_size(const Config& c) { return c.font_size & 0xFF; }
+inline int32_t window_font_size(const Config& c) { return c.font_size & 0xFF; }
 
 // The configuration that `text` (the whole file) gives: every line is read, each key that a
 // line holds anywhere in it (case ignored, after a quote only a comment) takes the value after

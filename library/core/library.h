@@ -1,5 +1,4 @@
-// The library: it owns the state's parts and wires them; the exports' bodies are free functions
-// in their family's files. The DLL holds one instance; every test can make a fresh one.
+// The library: the owner of the state's parts, and the wiring between them.
 #pragma once
 #include <cstdint>
 #include <new>
@@ -20,6 +19,9 @@
 
 namespace qv {
 
+// The exports' bodies are free functions in their family's files (switch_exports,
+// flow_table_exports, window_exports, and the debug exports' own files), which reach the parts
+// through the accessors below. The DLL holds one instance; every test can make a fresh one.
 class Library {
 public:
     explicit Library(Ui& ui);
@@ -28,9 +30,7 @@ public:
     // first_call_init and apply_config_text.
     const Config& config() const { return config_; }
     FlowTable& flow() { return flow_; }
-    const FlowTable& flow() const { return flow_; }
     Switches& switches() { return switches_; }
-    const Switches& switches() const { return switches_; }
     Counters& counters() { return counters_; }
     const Counters& counters() const { return counters_; }
     LogFiles& log_files() { return log_files_; }

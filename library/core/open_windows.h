@@ -1,5 +1,4 @@
-// The library's windows: the Window Message, the gate every window request passes, the handles
-// of the windows that are open, the Flow Access requests and what WINDOINSERT edits.
+// The library's windows: Window Message, gate, handles of open windows, Flow Access requests.
 #pragma once
 #include <cstdint>
 #include <string>

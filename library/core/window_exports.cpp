@@ -1,5 +1,4 @@
-// The window exports and the windows of the post-call and insert decisions: Attention, Insert,
-// Flow Access, the virtual lists, message boxes and the Window Message's own text.
+// The window exports and the windows of the post-call and insert decisions.
 #include "core/window_exports.h"
 
 #include <utility>

@@ -1,5 +1,6 @@
-// The window exports (WINDOATTENTION, WINDOFLOWACCESS, WINDOINSERT, WINDOMESSAGE, SEEMESSAGEBOX,
-// the virtual lists) and the windows a call's post-call or insert decision opens.
+// The window exports and the windows a call's post-call or insert decision opens.
+// WINDOATTENTION, WINDOFLOWACCESS, WINDOINSERT, WINDOMESSAGE, SEEMESSAGEBOX and the virtual
+// lists.
 #pragma once
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,4 @@
-// The Window Message alone, on the scripted user interface: when a batch reaches the window,
-// what an update hands over, the client's own text, and the start again.
+// The Window Message alone, on the scripted user interface.
 #include <gtest/gtest.h>
 
 #include <string>
