@@ -422,6 +422,21 @@ TEST_F(InsertTest, WindoInsertEditsTheInsertValueText) {
     EXPECT_EQ(lib.windows().insert_value, "after");
 }
 
+// WINDOINSERT shows the value text the latest insert call left: as the user edited it, or as
+// the call read it when its window stayed shut.
+TEST_F(InsertTest, WindoInsertShowsTheLatestInsertValue) {
+    Var v = num(K::kL, bytes_of<int32_t>(3));
+    user_types("7");
+    EXPECT_EQ(insert(v, "Edited"), -1);
+    user_continues();
+    EXPECT_EQ(qv::windo_insert(lib, "Text", "Title"), ui.insert_handle);
+    EXPECT_EQ(ui.inserts.back().value, "7");
+    Var w = num(K::kL, bytes_of<int32_t>(9));
+    EXPECT_EQ(insert(w, "Shut", "-I"), 0);
+    EXPECT_EQ(qv::windo_insert(lib, "Text", "Title"), ui.insert_handle);
+    EXPECT_EQ(ui.inserts.back().value, " 9");
+}
+
 // A trace call of the client while the Insert window is open (its window procedures still run)
 // cannot swap the value of the window that is waiting.
 TEST_F(InsertTest, AnInsertCallWhileTheWindowIsOpen) {
