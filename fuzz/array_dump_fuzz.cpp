@@ -15,6 +15,7 @@
 #include "arrays/numeric_dump.h"
 #include "arrays/string_dump.h"
 #include "core/library.h"
+#include "core/switch_exports.h"
 #include "fuzz_check.h"
 #include "scripted_ui.h"
 
@@ -25,10 +26,10 @@ struct Quiet {
     qv::Library lib{ui};
     Quiet() {
         lib.first_call_init("");
-        lib.debugdn();
-        lib.flowaccessn();
+        qv::debugdn(lib);
+        qv::flowaccessn(lib);
         // Error calls always write to the log file: not into the working directory.
-        lib.debugfb("/dev/null");
+        qv::debugfb(lib, "/dev/null");
         ui.on_attention = [](const qv::test::ScriptedUi::Attention&) { return 0; };
     }
 };
@@ -69,14 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const std::vector<uint8_t> data = in.ConsumeBytes<uint8_t>(in.ConsumeIntegralInRange<size_t>(0, 2048));
 
     std::string options;
-    const size_t before = q.lib.state().winmsg_text.size();
+    const size_t before = q.lib.windows().message.text().size();
     const std::span<const uint8_t> image(desc.data(), desc_size);
     const int32_t r =
         kind == 11 ? qv::debug_array_string(q.lib, options, label, image, data, range,
                                             [&](uint32_t h) { return std::string_view(texts[h % texts.size()]); })
                    : qv::debug_array_numeric(q.lib, qv::ClientKind(kind), options, label, image, data, range);
     QV_FUZZ_CHECK(r >= 0);
-    const std::string_view text = q.lib.state().winmsg_text.view();
+    const std::string_view text = q.lib.windows().message.text().view();
     if (text.size() > before && text.size() < 100000) {
         // The batch and the window's blank line after it: every line ends with CR LF.
         QV_FUZZ_CHECK(text.compare(text.size() - 2, 2, "\r\n") == 0);

@@ -121,10 +121,10 @@ void per_element(benchmark::State& state) {
 // window keeps at most 120,000 characters).
 std::vector<std::string> dump_lines(qv::Library& lib, qv::ClientKind kind, std::span<const uint8_t> desc,
                                     std::span<const uint8_t> data) {
-    lib.state().winmsg_text.clear();
+    lib.windows().message.clear_text();
     std::string options = "-W";
     qv::debug_array_numeric(lib, kind, options, "Bench", desc, data, qv::variant_empty());
-    const std::string_view text = lib.state().winmsg_text.view();
+    const std::string_view text = lib.windows().message.text().view();
     std::vector<std::string> lines;
     for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string_view::npos && end > at; at = end + 2)
         lines.emplace_back(text.substr(at, end + 2 - at));

@@ -24,6 +24,7 @@
 
 #include "core/library.h"
 #include "core/message.h"
+#include "core/switch_exports.h"
 #include "silent_ui.h"
 
 namespace {
@@ -42,7 +43,7 @@ class DebugLRig {
 public:
     explicit DebugLRig(int labels) : lib_(ui_), names_(label_names(labels)) {
         lib_.first_call_init("");
-        lib_.debugdn();  // the master watchdog would open the Flow Table window now and then
+        qv::debugdn(lib_);  // the master watchdog would open the Flow Table window now and then
         for (size_t k = 0; k < names_.size(); ++k) call();
     }
     int32_t call() {

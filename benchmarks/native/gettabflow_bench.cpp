@@ -11,6 +11,7 @@
 #include <string>
 
 #include "arrays/string_array.h"
+#include "core/flow_table_exports.h"
 #include "core/library.h"
 #include "silent_ui.h"
 
@@ -29,7 +30,7 @@ struct Table {
         std::mt19937 random(42);
         for (int32_t i = n; i > 1; --i) {
             const int32_t j = 1 + int32_t(random() % uint32_t(i));
-            std::swap(quiet.lib.state().flow.record(i).sequence, quiet.lib.state().flow.record(j).sequence);
+            std::swap(quiet.lib.flow().record(i).sequence, quiet.lib.flow().record(j).sequence);
         }
     }
 };
@@ -40,8 +41,8 @@ void request(benchmark::State& state, int32_t mode_in) {
     for (auto _ : state) {
         t.client.set(1, 2, "");  // a blank label cell asks for the whole table
         int32_t mode = mode_in;
-        const int32_t rows = t.quiet.lib.gettabflow(t.client, mode);
-        if (rows != n || mode != -5) state.SkipWithError("GETTABFLOW did not return the whole table");
+        const int32_t rows = qv::gettabflow(t.quiet.lib, t.client, mode);
+        if (rows != n || mode != qv::kTabFlowAllRows) state.SkipWithError("GETTABFLOW did not return the whole table");
         benchmark::DoNotOptimize(rows);
     }
     state.counters["ns_per_row"] = benchmark::Counter(double(state.iterations()) * double(n),

@@ -5,6 +5,7 @@
 
 #include "arrays/virtual_list.h"
 #include "core/library.h"
+#include "core/switch_exports.h"
 #include "core/ui.h"
 
 namespace qv::bench {
@@ -37,8 +38,8 @@ struct QuietLibrary {
     Library lib{ui};
     QuietLibrary() {
         lib.first_call_init("");
-        lib.debugdn();
-        lib.flowaccessn();
+        qv::debugdn(lib);
+        qv::flowaccessn(lib);
     }
 };
 

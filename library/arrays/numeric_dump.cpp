@@ -144,7 +144,7 @@ int32_t debug_array_numeric(Library& lib, ClientKind kind, std::string& options,
     header += "\r\n";
     lines.push_back(std::move(header));
 
-    WrappedEntries out(lines, size_t(lib.state().line_width), shape.dimensions == 1 ? 1 : 2);
+    WrappedEntries out(lines, size_t(lib.windows().message.line_width()), shape.dimensions == 1 ? 1 : 2);
     std::string& pending = out.pending();
     // No sound array shows more elements than its data holds: a descriptor whose strides or
     // bounds say otherwise ends there.

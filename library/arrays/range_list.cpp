@@ -21,8 +21,8 @@ RangeList parse_range_list(const VariantValue& v) {
     // Only a string held by the VARIANT itself is a list: a reference, whatever it points to
     // (a string, another VARIANT, nothing), is another type.
     if (v.by_ref) return invalid();
-    if (v.type == 0) return {};
-    if (v.type != 8) return invalid();
+    if (v.type == kVariantEmpty) return {};
+    if (v.type != kVariantString) return invalid();
     const std::string text = remove_blanks(v.text);
     if (text.empty()) return {};
 

@@ -92,7 +92,7 @@ int32_t debug_array_string(Library& lib, std::string& options, const std::string
     header += "\r\n";
     lines.push_back(std::move(header));
 
-    FilledLines out(lines, size_t(lib.state().line_width), shape.dimensions == 1 ? 1 : 2);
+    FilledLines out(lines, size_t(lib.windows().message.line_width()), shape.dimensions == 1 ? 1 : 2);
     // No sound array shows more elements than it holds handles.
     uint64_t budget = available / kHandleSize;
     const auto element = [&](std::span<const int32_t> subscripts) {

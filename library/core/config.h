@@ -39,6 +39,9 @@ struct Config {
     int32_t log_max_kb = 0;
 };
 
+// The point size the library's windows use: the low byte of the FontSize key.
+inline int32_t window_font_size(const Config& c) { return c.font_size & 0xFF; }
+
 // The configuration that `text` (the whole file) gives: every line is read, each key that a
 // line holds anywhere in it (case ignored, after a quote only a comment) takes the value after
 // the line's first comma; what the text does not set keeps its default.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/text_forms.h"
+#include "core/window_exports.h"
 
 namespace qv {
 
@@ -28,14 +29,14 @@ void DebugCall::counters(CounterText& out) {
     char* p = put_str(out.buf, row().count);
     *p++ = ' ';
     *p++ = '/';
-    p = put_str(p, lib_.state().master_counter);
+    p = put_str(p, lib_.counters().master_counter);
     out.size = size_t(p - out.buf);
 }
 
 void DebugCall::append_counters(std::string& out, std::string_view separator) {
     append_str(out, row().count);
     out.append(separator);
-    append_str(out, lib_.state().master_counter);
+    append_str(out, lib_.counters().master_counter);
 }
 
 std::vector<std::string> wrap_message(std::string_view text, int32_t line_width) {
@@ -75,7 +76,7 @@ void DebugCall::add_wrapped(std::initializer_list<std::string_view> pieces) {
         out += p.size();
     }
     text[n + 1] = '\n';
-    const int32_t w = lib_.state().line_width;
+    const int32_t w = lib_.windows().message.line_width();
     if (w <= 14 || n <= size_t(w)) {
         lines_.push_back(std::move(text));
         return;
@@ -130,11 +131,11 @@ void DebugCall::send() {
 }
 
 int32_t DebugCall::decide() {
-    return lib_.post_call(row_, stop_text());
+    return post_call(lib_, row_, stop_text());
 }
 
-int32_t DebugCall::decide_insert() {
-    return lib_.insert_decision(row_, stop_text());
+std::optional<std::string> DebugCall::decide_insert(std::string value) {
+    return insert_decision(lib_, row_, stop_text(), std::move(value));
 }
 
 StopText DebugCall::stop_text() const {

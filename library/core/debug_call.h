@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,7 @@ public:
     // The label the call was registered under, as given (before TRADHEX).
     std::string_view label() const { return label_; }
     Library& lib() { return lib_; }
-    FlowRecord& row() { return lib_.state().flow.record(row_); }
+    FlowRecord& row() { return lib_.flow().record(row_); }
     int32_t row_index() const { return row_; }
     int32_t count() { return row().count; }
     // Call count and master counter in STR form, joined by `separator`: " 3 / 17".
@@ -84,8 +85,9 @@ public:
     // The two halves, for exports with a decision of their own.
     void send();
     int32_t decide();
-    // The insert decision instead of the post-call decision (the insertion exports).
-    int32_t decide_insert();
+    // The insert decision instead of the post-call decision (the insertion exports): the
+    // Insert window over `value`; the text it left, none when no window was shown.
+    std::optional<std::string> decide_insert(std::string value);
     std::string attention_text() const { return stop_text().text(); }
     std::string attention_title() const { return std::string(stop_text().title); }
 

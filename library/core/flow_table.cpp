@@ -143,6 +143,13 @@ int32_t FlowTable::append(std::string_view key, uint64_t hash) {
 
 // ---- text rows --------------------------------------------------------------------------
 
+std::string_view flow_key(std::string_view label, std::string& converted) {
+    // Labels rarely hold control characters: the label is then its own key.
+    if (!has_control_chars(label)) return label;
+    converted = tradhex(label);
+    return converted;
+}
+
 std::string status_name(int32_t code) {
     // In code order from status::kAB to status::kC.
     static const char* const kNames[] = {"AB", "AD", "AE", "AI", "AL", "AN", "AQ", "AC", "AS", "AU", "AW", "AX", "M", "T",
@@ -157,7 +164,7 @@ std::string status_name(int32_t code) {
 }
 
 void build_flow_rows(const FlowTable& flow, StringArray& table) {
-    for (int32_t i = 1; i <= flow.count(); ++i) build_flow_row(flow, i, table, i, 0);
+    for (int32_t i = 1; i <= flow.count(); ++i) build_flow_row(flow, i, table, i, kColRow);
 }
 
 std::string sequence_text(const FlowRecord& r) { return str_right(r.sequence, kSequenceWidth); }
@@ -170,7 +177,7 @@ void build_flow_row(const FlowTable& flow, int32_t i, StringArray& table, int32_
     };
     const FlowRecord& r = flow.record(i);
     const uint32_t a = r.attention, st = r.state;
-    if (first_column == 0) table.set(at, kColRow, str_right(i, 4));
+    if (first_column == kColRow) table.set(at, kColRow, str_right(i, 4));
     table.set(at, kColSequence, sequence_text(r));
     table.set(at, kColLabel, flow.label(i));
     table.set(at, kColStatus, status_name(r.status));

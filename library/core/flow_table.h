@@ -91,6 +91,10 @@ private:
     int32_t capacity_ = 10;
 };
 
+// The flow-table key of a label: the label itself, or its TRADHEX form (kept in `converted`)
+// when it holds control characters.
+std::string_view flow_key(std::string_view label, std::string& converted);
+
 // The columns of a text row of the flow table.
 enum FlowColumn : int32_t {
     kColRow = 0,        // "^Progression": the row's index
@@ -108,6 +112,7 @@ enum FlowColumn : int32_t {
     kColPutFile = 12,   // user setting: log file
 };
 constexpr int32_t kFlowColumns = 13;
+constexpr int32_t kLastFlowColumn = kColPutFile;
 
 // Column headers of the text rows.
 extern const std::array<const char*, kFlowColumns> kFlowHeaders;

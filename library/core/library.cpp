@@ -1,7 +1,10 @@
-// Library state, start-up, configuration and registration.
+// The library: start-up, configuration, registration, the out-of-memory report and the
+// windows' calls back into it.
 #include "core/library.h"
 
 #include "core/flow_bits.h"
+#include "core/flow_table_exports.h"
+#include "core/window_exports.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,10 +19,13 @@ namespace qv {
 Library::Library(Ui& ui) : ui_(ui) {}
 
 void Library::first_call_init(const std::string& config_path) {
-    s_ = LibraryState{};
-    s_.initialised = 1;
-    winmsg_in_sync_ = false;
-    winmsg_pending_ = winmsg_foreign_pending_ = false;
+    initialised_ = 1;
+    config_ = Config{};
+    switches_ = Switches{};
+    counters_ = Counters{};
+    flow_ = FlowTable{};
+    log_files_ = LogFiles{};
+    windows_.reset();
 
     std::FILE* f = std::fopen(config_path.c_str(), "rb");
     if (!f) return;
@@ -32,14 +38,14 @@ void Library::first_call_init(const std::string& config_path) {
 }
 
 void Library::apply_config_text(const std::string& text) {
-    s_.config = parse_config(text);
-    const Config& c = s_.config;
+    config_ = parse_config(text);
+    const Config& c = config_;
     if (c.dog_limit) {
-        s_.dog_limit = *c.dog_limit;
-        s_.dog_countdown = *c.dog_limit;
+        counters_.dog_limit = *c.dog_limit;
+        counters_.dog_countdown = *c.dog_limit;
     }
-    if (c.dog_disabled) s_.dog_disabled = 1;
-    if (c.first_file) s_.log_files.name_first(*c.first_file);
+    if (c.dog_disabled) counters_.dog_disabled = 1;
+    if (c.first_file) log_files_.name_first(*c.first_file);
 }
 
 void Library::report_out_of_memory(std::string_view export_name, int32_t master) {
@@ -47,37 +53,21 @@ void Library::report_out_of_memory(std::string_view export_name, int32_t master)
     // take the client down.
     try {
         std::string text = "Not enough memory to finish " + std::string(export_name);
-        if (s_.master_counter != master && s_.last_row > 0)
-            text += " for the label " + s_.flow.label(s_.last_row);
+        if (counters_.master_counter != master && counters_.latest_row > 0)
+            text += " for the label " + flow_.label(counters_.latest_row);
         text += ": the call returns 0 and its output may be incomplete.";
-        see_message_box(text, "Error_Memory");
+        see_message_box(*this, text, "Error_Memory");
     } catch (...) {
     }
 }
 
-WindowLook Library::dialog_look() const {
-    WindowLook look;
-    look.left = s_.config.att_left;
-    look.top = s_.config.att_top;
-    look.font_name = s_.config.font_name;
-    look.font_size = s_.config.font_size & 0xFF;
-    return look;
-}
-
 // ---- registration -----------------------------------------------------------------------
-
-std::string_view Library::registration_key(std::string_view label, std::string& converted) {
-    // Labels rarely hold control characters: the label is then its own key.
-    if (!has_control_chars(label)) return label;
-    converted = tradhex(label);
-    return converted;
-}
 
 int32_t Library::register_call(std::string& options, std::string_view label) {
     std::string converted;
-    const std::string_view key = registration_key(label, converted);
+    const std::string_view key = flow_key(label, converted);
     const uint64_t hash = FlowTable::hash(key);
-    s_.flow.prefetch(hash);
+    flow_.prefetch(hash);
 
     // The options do not depend on the row: read them while the index entry is on its way.
     upper_without_blanks(options);
@@ -98,16 +88,16 @@ int32_t Library::register_call(std::string& options, std::string_view label) {
         else if (options[i] == '-') minus |= letter_bit(options[i + 1]);
     }
 
-    int32_t row = s_.flow.count() == 0 ? 0 : s_.flow.find(key, hash);
+    int32_t row = flow_.count() == 0 ? 0 : flow_.find(key, hash);
     if (row) {
-        count_up(s_.flow.record(row).count);
+        count_up(flow_.record(row).count);
     } else {
-        row = s_.flow.append(key, hash);
-        s_.flow.record(row).count = 1;
+        row = flow_.append(key, hash);
+        flow_.record(row).count = 1;
     }
-    s_.last_row = row;
+    counters_.latest_row = row;
 
-    FlowRecord& r = s_.flow.record(row);
+    FlowRecord& r = flow_.record(row);
     auto override_bits = [&](uint32_t& word, unsigned letter, uint32_t on, uint32_t off) {
         if (plus & letter) {
             word |= on;
@@ -127,14 +117,38 @@ int32_t Library::register_call(std::string& options, std::string_view label) {
         if (sw) word |= bit;
         else word &= ~bit;
     };
-    follow(r.attention, att::kWindowSwitch, s_.window_switch);
-    follow(r.state, st::kFileSwitch, s_.file_switch);
-    follow(r.attention, att::kWaitSwitch, s_.wait_switch);
-    follow(r.attention, att::kInsertSwitch, s_.insert_switch);
+    follow(r.attention, att::kWindowSwitch, switches_.window);
+    follow(r.state, st::kFileSwitch, switches_.file);
+    follow(r.attention, att::kWaitSwitch, switches_.wait);
+    follow(r.attention, att::kInsertSwitch, switches_.insert);
 
-    count_up(s_.master_counter);
-    r.sequence = s_.master_counter;
+    count_up(counters_.master_counter);
+    r.sequence = counters_.master_counter;
     return row;
 }
+
+// ---- the windows' calls back ------------------------------------------------------------
+
+void Library::Events::on_attention_flow_table() {
+    if (attention_guard_) return;
+    attention_guard_ = true;
+    flow_table_window(lib_, "Attention");
+    attention_guard_ = false;
+}
+
+void Library::Events::on_insert_flow_table() {
+    if (insert_guard_) return;
+    insert_guard_ = true;
+    flow_table_window(lib_, "VariableInsert");
+    insert_guard_ = false;
+}
+
+void Library::Events::on_flow_access_table() { lib_.windows_.flow_table_request = 1; }
+
+void Library::Events::on_flow_access_master_dog() { ask_master_dog(lib_); }
+
+void Library::Events::on_flow_access_destroyed() { lib_.windows_.flow_access_handle = 0; }
+
+void Library::Events::on_window_message_due() { lib_.windows_.message.update(true); }
 
 }  // namespace qv

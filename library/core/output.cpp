@@ -1,4 +1,4 @@
-// The output routine: the Window Message text with its limits, the log file and the debugger.
+// The output routine: a batch to the Window Message, the debugger and the log file; review lines.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +7,7 @@
 #include "core/flow_bits.h"
 #include "core/library.h"
 #include "core/text_forms.h"
+#include "core/window_exports.h"
 
 namespace qv {
 
@@ -32,69 +33,16 @@ bool file_wanted(uint32_t st) {
 }  // namespace
 
 int32_t Library::output(int32_t row, const std::vector<std::string>& lines) {
-    const FlowRecord& rec = s_.flow.record(row);
-    int32_t result = 0;
-    if (window_wanted(rec.attention)) {
-        s_.winmsg_line_limit = int32_t(WinMsgText::kMaxLineEnds);
-        s_.winmsg_text.append_batch(lines);
-        // The library's text replaces a direct text that was not shown yet.
-        winmsg_foreign_pending_ = false;
-        winmsg_pending_ = true;
-        update_window_message(false);
-        result = s_.winmsg_handle;
+    const FlowRecord& rec = flow_.record(row);
+    const int32_t result = window_wanted(rec.attention) ? windows_.message.append(lines) : 0;
+    if (config_.debug_output == 1) send_to_debugger(lines, *log_file_);
+    if (file_wanted(rec.state)) {
+        log_files_.write(lines, {counters_.master_counter, config_.log_time, config_.log_max_kb}, *log_file_,
+                         [this](const std::string& text, const std::string& title) {
+                             see_message_box(*this, text, title);
+                         });
     }
-    if (s_.config.debug_output == 1) send_to_debugger(lines, *log_file_);
-    write_file(row, lines);
     return result;
-}
-
-int32_t Library::write_file(int32_t row, const std::vector<std::string>& lines) {
-    if (!file_wanted(s_.flow.record(row).state)) return 0;
-    return s_.log_files.write(lines, {s_.master_counter, s_.config.log_time, s_.config.log_max_kb}, *log_file_,
-                              [this](const std::string& text, const std::string& title) { see_message_box(text, title); });
-}
-
-void Library::update_window_message(bool urgent) {
-    if (!winmsg_pending_) return;
-    // The first batch creates the window at once; after that the shell says when to draw.
-    if (s_.winmsg_created && !ui_.window_message_now(urgent)) return;
-    winmsg_pending_ = false;
-    if (winmsg_foreign_pending_) {
-        winmsg_foreign_pending_ = false;
-        send_winmsg(winmsg_foreign_, false, 0, winmsg_foreign_.size());
-        winmsg_foreign_ = std::string();
-        winmsg_in_sync_ = false;  // the control no longer shows the library's own text
-        return;
-    }
-    WinMsgText& t = s_.winmsg_text;
-    const bool incremental = winmsg_in_sync_ && !t.shown_lost();
-    winmsg_in_sync_ = send_winmsg(t.view(), incremental, t.dropped_since_shown(), t.appended_since_shown()) != 0;
-    t.mark_shown();
-}
-
-int32_t Library::window_message(const std::string& text) {
-    // Shown before the call returns wherever the window's thread allows it.
-    winmsg_foreign_ = text;
-    winmsg_foreign_pending_ = true;
-    winmsg_pending_ = true;
-    update_window_message(true);
-    return s_.winmsg_handle;
-}
-
-int32_t Library::send_winmsg(std::string_view text, bool incremental, size_t dropped, size_t appended) {
-    WindowMessageUpdate u(text);
-    u.whole = !incremental;
-    u.dropped = incremental ? dropped : 0;
-    u.appended = incremental ? appended : text.size();
-    u.line_limit = s_.winmsg_line_limit;
-    u.fore = s_.config.winmsg_fore;
-    u.back = s_.config.winmsg_back;
-    u.look = WindowLook{s_.config.winmsg_left, s_.config.winmsg_top, s_.config.winmsg_width, s_.config.winmsg_height, s_.config.font_name,
-                        s_.config.font_size & 0xFF};
-    s_.winmsg_created = 1;
-    int32_t h = ui_.show_window_message(u);
-    if (h) s_.winmsg_handle = h;
-    return h;
 }
 
 void Library::review(const std::string& line) {
@@ -111,15 +59,11 @@ void Library::review(const std::string& line) {
             r0.state = state;
         }
     };
-    FlowRecord& r0 = s_.flow.record(0);
+    FlowRecord& r0 = flow_.record(0);
     const Restore restore{r0, r0.attention, r0.state};
     r0.attention = att::kWindowSwitch;
     r0.state = st::kFileSwitch;
     output(0, {line});
-}
-
-void Library::see_message_box(const std::string& text, const std::string& title) {
-    gate_.message_box(text, title.empty() ? std::string("PowerBASIC") : title);
 }
 
 }  // namespace qv

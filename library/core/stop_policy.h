@@ -1,6 +1,6 @@
 // The stop policy: whether a call stops at the Attention window (post-call decision) or opens
-// the Insert window (insert decision), and the watchdogs that open the Flow Table window when a
-// countdown runs out.
+// the Insert window (insert decision), and the counters with the watchdogs that open the Flow
+// Table window when a countdown runs out.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -41,5 +41,21 @@ struct MasterDog {
 // limit. The row is read again after the first window: that window may change its settings.
 void watchdog_step(FlowTable& flow, int32_t row, MasterDog master, bool window_opened,
                    const std::function<void(const std::string& tag)>& open_flow_table);
+
+// The counters of the library: the master counter, the row of the latest call and the master
+// watchdog.
+struct Counters {
+    int32_t master_counter = 0;
+    // The row of the latest call (0: direct output): the label an out-of-memory report names.
+    int32_t latest_row = 0;
+    int32_t dog_limit = 50, dog_countdown = 50, dog_disabled = 0;
+
+    // The watchdog step of a call on `row`, with this master watchdog.
+    void watchdog_step(FlowTable& flow, int32_t row, bool window_opened,
+                       const std::function<void(const std::string& tag)>& open_flow_table) {
+        qv::watchdog_step(flow, row, MasterDog{dog_limit, dog_countdown, dog_disabled}, window_opened,
+                          open_flow_table);
+    }
+};
 
 }  // namespace qv

@@ -24,36 +24,36 @@ void put_le(VariantValue& v, uint64_t bits, size_t bytes) {
 
 long double variant_number(const VariantValue& v) {
     switch (v.type) {
-        case 2:
-        case 11:  // Boolean: 16 bits, true is -1; the rest of the value field is not part of it
+        case kVariantInt16:
+        case kVariantBool:  // Boolean: 16 bits, true is -1; the rest of the value field is not part of it
             return static_cast<int16_t>(le_bits(v, 2));
-        case 3:
-        case 10:
-        case 25:
+        case kVariantInt32:
+        case kVariantError:
+        case kVariantHresult:
             return static_cast<int32_t>(le_bits(v, 4));
-        case 4:
+        case kVariantSingle:
             return std::bit_cast<float>(static_cast<uint32_t>(le_bits(v, 4)));
-        case 5:
-        case 7:
+        case kVariantDouble:
+        case kVariantDate:
             return std::bit_cast<double>(le_bits(v, 8));
-        case 6:
+        case kVariantCurrency:
             return static_cast<long double>(static_cast<int64_t>(le_bits(v, 8))) / 10000.0L;
-        case 16:
+        case kVariantInt8:
             return static_cast<int8_t>(le_bits(v, 1));
-        case 17:
+        case kVariantUInt8:
             return static_cast<uint8_t>(le_bits(v, 1));
-        case 18:
+        case kVariantUInt16:
             return static_cast<uint16_t>(le_bits(v, 2));
-        case 19:
+        case kVariantUInt32:
             return static_cast<uint32_t>(le_bits(v, 4));
-        case 20:
+        case kVariantInt64:
             return static_cast<long double>(static_cast<int64_t>(le_bits(v, 8)));
-        case 21:
+        case kVariantUInt64:
             // The unsigned 64-bit type: read unsigned so values from 2^63 up keep their size.
             return static_cast<long double>(le_bits(v, 8));
-        case 9:
-        case 13:
-        case 26:
+        case kVariantDispatch:
+        case kVariantUnknown:
+        case kVariantPointer:
             return static_cast<uint32_t>(le_bits(v, 4));
         default:
             // Strings, vectors, arrays, reserved flags and unknown types have no number.
@@ -62,7 +62,7 @@ long double variant_number(const VariantValue& v) {
 }
 
 std::string variant_text(const VariantValue& v) {
-    return v.type == 8 ? v.text : std::string();
+    return v.type == kVariantString ? v.text : std::string();
 }
 
 VariantValue variant_empty() {
@@ -78,14 +78,14 @@ VariantValue variant_i32(int32_t value, uint16_t type) {
 
 VariantValue variant_double(double value) {
     VariantValue v;
-    v.type = 5;
+    v.type = kVariantDouble;
     put_le(v, std::bit_cast<uint64_t>(value), 8);
     return v;
 }
 
 VariantValue variant_string(std::string s) {
     VariantValue v;
-    v.type = 8;
+    v.type = kVariantString;
     v.text = std::move(s);
     return v;
 }

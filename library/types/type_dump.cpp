@@ -263,8 +263,8 @@ int32_t debugt(Library& lib, std::string& options, const std::string& label, uin
     // Only the bytes the key covers are shown, so only they are copied.
     const std::vector<uint8_t> data(memory.begin(), memory.begin() + ptrdiff_t(parsed.key.sum));
     std::vector<std::string>& lines = call.lines();
-    lines = type_dump_lines(label, call.counters(), address, size, parsed.key, data, lib.state().line_width,
-                            /*line_ends=*/true);
+    lines = type_dump_lines(label, call.counters(), address, size, parsed.key, data,
+                            lib.windows().message.line_width(), /*line_ends=*/true);
     call.set_normal_status();
     return call.finish(call.count());
 }

@@ -11,8 +11,6 @@ namespace qv {
 
 namespace {
 
-constexpr uint16_t kVtString = 8;
-
 std::string usage_text(const std::string& label) {
     const std::string q = "\"  \"";
     return "Label: " + label + "\r\nMust be:\r\nDebugC  " + q + " ,   Label   ,  ParamX (numeric)   ,  Compare\r\n" +
@@ -69,7 +67,7 @@ void store_operator(FlowRecord& r, const std::string& op) {
 
 ArgKind arg_kind(const VariantValue& v) {
     if (v.omitted()) return ArgKind::kAbsent;
-    if (v.type == kVtString && !v.by_ref) return ArgKind::kString;
+    if (v.type == kVariantString && !v.by_ref) return ArgKind::kString;
     return ArgKind::kOther;
 }
 
@@ -151,7 +149,7 @@ int32_t debugc(Library& lib, std::string& options, const std::string& label, con
         call.row().attention |= att::kShowAndStop;
         result = -result;
     }
-    const std::string& registered = lib.state().flow.label(call.row_index());
+    const std::string& registered = lib.flow().label(call.row_index());
     call.add(registered + ":[Compare] : [" + call.counters() + " ] :" + x_text + " " + shown_operator(code) + " " +
              y_text + "\r\n");
     return call.finish(result);

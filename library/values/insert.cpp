@@ -61,13 +61,13 @@ int32_t run_insert(Library& lib, ClientKind kind, std::string& options, const st
     if (call.label_empty()) return call.fail_label();
 
     const std::string unedited = read();
-    lib.state().insert_text = unedited;
     call.add(label + k.pre + call.counters() + " ] : " + unedited + "\r\n");
     call.send();
     call.set_normal_status();
 
-    if (call.decide_insert() == 0) return 0;
-    const std::string edited = lib.state().insert_text;
+    const std::optional<std::string> answer = call.decide_insert(unedited);
+    if (!answer) return 0;
+    const std::string& edited = *answer;
     if (edited == unedited) return call.count();
 
     call.lines().clear();

@@ -16,7 +16,7 @@ int32_t debugv(Library& lib, std::string& options, const std::string& label, std
         // value, shown as its number 0.
         if (v.omitted() || shown == 6) break;
         // Only a string held by value is text; one by reference shows as its number, 0.
-        const bool text = v.type == 8 && !v.by_ref;
+        const bool text = v.type == kVariantString && !v.by_ref;
         call.add((text ? v.text : str_form(variant_number(v), 18)) + ":");
         ++shown;
     }

@@ -43,7 +43,7 @@ private:
 
 struct Instance {
     explicit Instance(HINSTANCE module) : ui(module, relay), library(ui) {
-        relay.target = &library;
+        relay.target = &library.events();
         library.set_log_file(log_file);
     }
     EventRelay relay;

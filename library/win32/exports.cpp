@@ -7,8 +7,11 @@
 #include <string>
 
 #include "core/library.h"
+#include "core/flow_table_exports.h"
 #include "core/message.h"
+#include "core/switch_exports.h"
 #include "core/text_forms.h"
+#include "core/window_exports.h"
 #include "win32/export_support.h"
 #include "win32/system_helpers.h"
 
@@ -33,22 +36,22 @@ QV_EXPORT int32_t __stdcall DEBUGL(DynString* options, DynString* label, DynStri
 }
 
 QV_EXPORT int32_t __stdcall PUTWINMSG(const void* lines, const int32_t* count) {
-    return barrier<int32_t>(0, [&] { return lib().putwinmsg(qv::win32::read_lines(lines, count)); });
+    return barrier<int32_t>(0, [&] { return qv::putwinmsg(lib(), qv::win32::read_lines(lines, count)); });
 }
 
 QV_EXPORT int32_t __stdcall PUTFILELOG(const void* lines, const int32_t* count) {
-    return barrier<int32_t>(0, [&] { return lib().putfilelog(qv::win32::read_lines(lines, count)); });
+    return barrier<int32_t>(0, [&] { return qv::putfilelog(lib(), qv::win32::read_lines(lines, count)); });
 }
 
 QV_EXPORT int32_t __stdcall SEEMESSAGEBOX(DynString* text, DynString* title) {
     return barrier<int32_t>(0, [&] {
-        lib().see_message_box(read_string_ref(text), read_string_ref(title));
+        qv::see_message_box(lib(), read_string_ref(text), read_string_ref(title));
         return 0;
     });
 }
 
 QV_EXPORT int32_t __stdcall WINDOMESSAGE(DynString* text) {
-    return barrier<int32_t>(0, [&] { return lib().window_message(read_string_ref(text)); });
+    return barrier<int32_t>(0, [&] { return qv::window_message(lib(), read_string_ref(text)); });
 }
 
 QV_EXPORT DynString __stdcall TRADHEX(DynString* text, DynString range, DynString brackets) {
@@ -62,65 +65,65 @@ QV_EXPORT DynString __stdcall TRADHEX(DynString* text, DynString range, DynStrin
 // ---- Switches, counters and the log-file stack ----
 
 QV_EXPORT int32_t __stdcall DEBUGDN() {
-    return barrier<int32_t>(0, [] { return lib().debugdn(); });
+    return barrier<int32_t>(0, [] { return qv::debugdn(lib()); });
 }
 QV_EXPORT int32_t __stdcall DEBUGEN() {
-    return barrier<int32_t>(0, [] { return lib().debugen(); });
+    return barrier<int32_t>(0, [] { return qv::debugen(lib()); });
 }
 QV_EXPORT int32_t __stdcall DEBUGEY() {
-    return barrier<int32_t>(0, [] { return lib().debugey(); });
+    return barrier<int32_t>(0, [] { return qv::debugey(lib()); });
 }
 QV_EXPORT int32_t __stdcall DEBUGFN() {
-    return barrier<int32_t>(0, [] { return lib().debugfn(); });
+    return barrier<int32_t>(0, [] { return qv::debugfn(lib()); });
 }
 QV_EXPORT int32_t __stdcall DEBUGFY() {
-    return barrier<int32_t>(0, [] { return lib().debugfy(); });
+    return barrier<int32_t>(0, [] { return qv::debugfy(lib()); });
 }
 QV_EXPORT int32_t __stdcall DEBUGSN() {
-    return barrier<int32_t>(0, [] { return lib().debugsn(); });
+    return barrier<int32_t>(0, [] { return qv::debugsn(lib()); });
 }
 QV_EXPORT int32_t __stdcall DEBUGSY() {
-    return barrier<int32_t>(0, [] { return lib().debugsy(); });
+    return barrier<int32_t>(0, [] { return qv::debugsy(lib()); });
 }
 QV_EXPORT int32_t __stdcall DEBUGWN() {
-    return barrier<int32_t>(0, [] { return lib().debugwn(); });
+    return barrier<int32_t>(0, [] { return qv::debugwn(lib()); });
 }
 QV_EXPORT int32_t __stdcall DEBUGWY() {
-    return barrier<int32_t>(0, [] { return lib().debugwy(); });
+    return barrier<int32_t>(0, [] { return qv::debugwy(lib()); });
 }
 
 QV_EXPORT DynString __stdcall DEBUGFT() {
-    return barrier<DynString>(nullptr, [] { return qv::win32::alloc_string(lib().debugft()); });
+    return barrier<DynString>(nullptr, [] { return qv::win32::alloc_string(qv::debugft(lib())); });
 }
 
 QV_EXPORT int32_t __stdcall DEBUGDY(VARIANT value) {
     ByValueVariant value_arg(&value);
     return barrier<int32_t>(0, [&] {
-        return lib().debugdy(qv::win32::read_variant(value));
+        return qv::debugdy(lib(), qv::win32::read_variant(value));
     });
 }
 
 QV_EXPORT DynString __stdcall DEBUGFB(DynString name) {
     ByValueString name_arg(name);
     return barrier<DynString>(nullptr, [&] {
-        return qv::win32::alloc_string(lib().debugfb(name_arg.text()));
+        return qv::win32::alloc_string(qv::debugfb(lib(), name_arg.text()));
     });
 }
 
 QV_EXPORT int32_t __stdcall FLOWACCESSN() {
-    return barrier<int32_t>(0, [] { return lib().flowaccessn(); });
+    return barrier<int32_t>(0, [] { return qv::flowaccessn(lib()); });
 }
 QV_EXPORT int32_t __stdcall FLOWACCESSY() {
-    return barrier<int32_t>(0, [] { return lib().flowaccessy(); });
+    return barrier<int32_t>(0, [] { return qv::flowaccessy(lib()); });
 }
 QV_EXPORT int32_t __stdcall GETMASTERCOUNTER() {
-    return barrier<int32_t>(0, [] { return lib().getmastercounter(); });
+    return barrier<int32_t>(0, [] { return qv::getmastercounter(lib()); });
 }
 QV_EXPORT int32_t __stdcall GETMASTERDOG() {
-    return barrier<int32_t>(0, [] { return lib().getmasterdog(); });
+    return barrier<int32_t>(0, [] { return qv::getmasterdog(lib()); });
 }
 QV_EXPORT int32_t __stdcall GETTOTFLOW() {
-    return barrier<int32_t>(0, [] { return lib().gettotflow(); });
+    return barrier<int32_t>(0, [] { return qv::gettotflow(lib()); });
 }
 
 // ---- Flow table ----
@@ -130,7 +133,7 @@ QV_EXPORT int32_t __stdcall GETTABFLOW(const void* table, int32_t* mode) {
         ClientStringArray array(table, 2);
         int32_t m = 0;
         qv::win32::read_client_int(mode, m);
-        const int32_t result = lib().gettabflow(array, m);
+        const int32_t result = qv::gettabflow(lib(), array, m);
         qv::win32::write_client_int(mode, m);
         return result;
     });
@@ -139,22 +142,22 @@ QV_EXPORT int32_t __stdcall GETTABFLOW(const void* table, int32_t* mode) {
 QV_EXPORT int32_t __stdcall SETTABFLOW(const void* table) {
     return barrier<int32_t>(0, [&] {
         ClientStringArray array(table, 2);
-        return lib().settabflow(array);
+        return qv::settabflow(lib(), array);
     });
 }
 
 QV_EXPORT int32_t __stdcall PULLUPTABFLOW() {
-    return barrier<int32_t>(0, [] { return lib().pulluptabflow(); });
+    return barrier<int32_t>(0, [] { return qv::pulluptabflow(lib()); });
 }
 
 // ---- Attention and Flow Access windows ----
 
 QV_EXPORT int32_t __stdcall WINDOATTENTION(DynString* text, DynString* title) {
-    return barrier<int32_t>(0, [&] { return lib().windo_attention(read_string_ref(text), read_string_ref(title)); });
+    return barrier<int32_t>(0, [&] { return qv::windo_attention(lib(), read_string_ref(text), read_string_ref(title)); });
 }
 
 QV_EXPORT int32_t __stdcall WINDOFLOWACCESS() {
-    return barrier<int32_t>(0, [] { return lib().windo_flow_access(); });
+    return barrier<int32_t>(0, [] { return qv::windo_flow_access(lib()); });
 }
 
 // ---- System helpers: results in ST(0) ----
@@ -181,7 +184,7 @@ QV_EXPORT int32_t __stdcall DEBUGVIRTLISTCTRL(DynString* caption, const void* da
         const std::string change_before = read_string_ref(change_spec);
         std::string sort = sort_before, change = change_before;
         const int32_t result =
-            l.debug_virtlist_ctrl(read_string_ref(caption), data_array, head_array, help_array, sort, change);
+            qv::debug_virtlist_ctrl(l, read_string_ref(caption), data_array, head_array, help_array, sort, change);
         rewrite_string_ref(sort_spec, sort_before, sort);
         rewrite_string_ref(change_spec, change_before, change);
         return result;
@@ -190,7 +193,7 @@ QV_EXPORT int32_t __stdcall DEBUGVIRTLISTCTRL(DynString* caption, const void* da
 
 // No result, as the client declares it (a SUB).
 QV_EXPORT void __stdcall DEBUGVIRTLISTSORT(int32_t column) {
-    barrier<int32_t>(0, [&] { return lib().debug_virtlist_sort(column); });
+    barrier<int32_t>(0, [&] { return qv::debug_virtlist_sort(lib(), column); });
 }
 
 QV_EXPORT int32_t __stdcall WINDOVIRTLISTCTRL(DynString* caption, const void* heads, const int32_t* last_col) {
@@ -198,6 +201,6 @@ QV_EXPORT int32_t __stdcall WINDOVIRTLISTCTRL(DynString* caption, const void* he
         ClientStringArray head_array(heads, 1);
         int32_t last = -1;
         qv::win32::read_client_int(last_col, last);
-        return lib().windo_virtlist_ctrl(read_string_ref(caption), head_array, last);
+        return qv::windo_virtlist_ctrl(lib(), read_string_ref(caption), head_array, last);
     });
 }

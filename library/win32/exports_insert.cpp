@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/window_exports.h"
 #include "values/insert.h"
 #include "win32/export_support.h"
 
@@ -57,6 +58,6 @@ QV_EXPORT int32_t __stdcall DEBUGIS(DynString* options, DynString label, DynStri
 
 QV_EXPORT int32_t __stdcall WINDOINSERT(DynString* text, DynString* title) {
     return barrier<int32_t>(0, [&] {
-        return lib().windo_insert(qv::win32::read_string_ref(text), qv::win32::read_string_ref(title));
+        return qv::windo_insert(lib(), qv::win32::read_string_ref(text), qv::win32::read_string_ref(title));
     });
 }

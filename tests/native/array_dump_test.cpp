@@ -69,7 +69,7 @@ class ArrayDumpTest : public LibraryTest {
 protected:
     void SetUp() override {
         LibraryTest::SetUp();
-        lib.flowaccessn();
+        qv::flowaccessn(lib);
     }
     // The call; `last` is the batch it added to the Window Message, without the blank line the
     // window adds after every batch.
@@ -107,7 +107,7 @@ protected:
     // The lines of the batch after its header.
     std::string body() const { return last.substr(last.find("\r\n") + 2); }
     std::string header() const { return last.substr(0, last.find("\r\n")); }
-    void master_at(int32_t n) { lib.state().master_counter = n - 1; }
+    void master_at(int32_t n) { lib.counters().master_counter = n - 1; }
 
     std::string last;
     std::vector<std::string> texts;
@@ -310,7 +310,7 @@ TEST_F(ArrayDumpTest, RangeErrors) {
     for (const Case& c : cases) {
         LibraryTest::TearDown();
         LibraryTest::SetUp();
-        lib.flowaccessn();
+        qv::flowaccessn(lib);
         const size_t stops = ui.attentions.size();
         EXPECT_EQ(numeric(K::kB, "Arr", *c.array, c.range, "-W"), 0) << c.what;
         EXPECT_EQ(last, "Arr:[error] : DebugAB Dimension invalid") << c.what;
@@ -371,11 +371,11 @@ TEST_F(ArrayDumpTest, EmptyLabelAndTheLettersOfEveryKind) {
         const std::string name = std::string("DebugA") + k.letter;
         LibraryTest::TearDown();
         LibraryTest::SetUp();
-        lib.flowaccessn();
+        qv::flowaccessn(lib);
         const size_t stops = ui.attentions.size();
         EXPECT_EQ(numeric(k.kind, "   ", a), 0);
         EXPECT_EQ(last, name + "_err_label:[error] : Must be different of  ( NULL   or   only Space )");
-        EXPECT_EQ(lib.state().flow.label(1), name + "_err_label");
+        EXPECT_EQ(lib.flow().label(1), name + "_err_label");
         EXPECT_EQ(row(1).status, k.status + 30);
         ASSERT_EQ(ui.attentions.size(), stops + 1);
         EXPECT_EQ(ui.attentions.back().title, name + " Attention error");
@@ -386,7 +386,7 @@ TEST_F(ArrayDumpTest, EmptyLabelAndTheLettersOfEveryKind) {
         EXPECT_EQ(row(2).status, k.status + 30);
         EXPECT_EQ(ui.attentions.back().title, "L Attention error");
 
-        lib.debugwy();  // the wait switch makes a completed dump stop
+        qv::debugwy(lib);  // the wait switch makes a completed dump stop
         EXPECT_EQ(numeric(k.kind, "M", a), 1);
         EXPECT_EQ(row(3).status, k.status);
         ASSERT_EQ(ui.attentions.size(), stops + 3);
@@ -596,7 +596,7 @@ TEST_F(ArrayDumpTest, StringErrors) {
     const TestArray a = string_array({{1, 3}}, {"a", "b", "c"});
     EXPECT_EQ(strings("  ", a), 0);
     EXPECT_EQ(last, "DebugAS_err_label:[error] : Must be different of  ( NULL   or   only Space )");
-    EXPECT_EQ(lib.state().flow.label(1), "DebugAS_err_label");
+    EXPECT_EQ(lib.flow().label(1), "DebugAS_err_label");
     EXPECT_EQ(row(1).status, 49);
     EXPECT_EQ(ui.attentions.back().title, "DebugAS Attention error");
     EXPECT_EQ(ui.attentions.back().text, "Label:DebugAS_err_label");

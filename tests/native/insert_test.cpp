@@ -43,7 +43,7 @@ class InsertTest : public LibraryTest {
 protected:
     void SetUp() override {
         LibraryTest::SetUp();
-        lib.flowaccessn();
+        qv::flowaccessn(lib);
     }
     // The call; `last` is what it added to the Window Message.
     int32_t insert(Var& v, const std::string& label, std::string options = "") {
@@ -62,7 +62,7 @@ protected:
     }
     void user_continues() { ui.on_insert = nullptr; }
     std::string counters(int32_t count) {
-        return str_form(count) + " /" + str_form(lib.getmastercounter()) + " ] : ";
+        return str_form(count) + " /" + str_form(qv::getmastercounter(lib)) + " ] : ";
     }
     std::string last;
 };
@@ -119,7 +119,7 @@ TEST_F(InsertTest, TheTwelveKinds) {
         EXPECT_EQ(ui.inserts.back().value, c.shown);
         EXPECT_EQ(ui.inserts.back().look.left, 300);
         EXPECT_EQ(ui.inserts.back().look.top, 230);
-        EXPECT_EQ(row(lib.gettotflow()).status, c.status);
+        EXPECT_EQ(row(qv::gettotflow(lib)).status, c.status);
 
         user_closes();
         EXPECT_EQ(insert(v, label), 2);
@@ -264,10 +264,10 @@ TEST_F(InsertTest, InsertDecision) {
         t.set(1, 2, label);
         t.set(1, 4, "1");
         t.set(1, 10, c.row_setting);
-        lib.settabflow(t);
-        c.switch_on ? lib.debugey() : lib.debugen();
-        lib.debugdy(variant_i32(40));
-        const int32_t row_dog = row(lib.gettotflow()).dog_countdown;
+        qv::settabflow(lib, t);
+        c.switch_on ? qv::debugey(lib) : qv::debugen(lib);
+        qv::debugdy(lib, variant_i32(40));
+        const int32_t row_dog = row(qv::gettotflow(lib)).dog_countdown;
         const size_t windows = ui.inserts.size();
         v.bytes = bytes_of<uint16_t>(9);
         const int32_t r = insert(v, label, c.options);
@@ -275,14 +275,14 @@ TEST_F(InsertTest, InsertDecision) {
         if (c.opens) {
             EXPECT_EQ(r, -2);
             EXPECT_EQ(v.bytes, bytes_of<uint16_t>(10));
-            EXPECT_EQ(lib.getmasterdog(), 40);
-            EXPECT_EQ(row(lib.gettotflow()).dog_countdown, row_dog);
+            EXPECT_EQ(qv::getmasterdog(lib), 40);
+            EXPECT_EQ(row(qv::gettotflow(lib)).dog_countdown, row_dog);
         } else {
             EXPECT_EQ(r, 0);
             EXPECT_EQ(v.bytes, bytes_of<uint16_t>(9));
             EXPECT_EQ(last, label + ":[Word.Pre ] : [" + counters(2) + " 9\r\n\r\n");
-            EXPECT_EQ(lib.getmasterdog(), 39);
-            EXPECT_EQ(row(lib.gettotflow()).dog_countdown, row_dog - 1);
+            EXPECT_EQ(qv::getmasterdog(lib), 39);
+            EXPECT_EQ(row(qv::gettotflow(lib)).dog_countdown, row_dog - 1);
         }
         EXPECT_TRUE(ui.attentions.empty()) << "the insert decision never stops at the Attention window";
     }
@@ -290,20 +290,20 @@ TEST_F(InsertTest, InsertDecision) {
 
 TEST_F(InsertTest, WatchdogsAndTheFlowAccessRequest) {
     Var v = num(K::kL, bytes_of<int32_t>(0));
-    lib.debugdy(variant_i32(3));
+    qv::debugdy(lib, variant_i32(3));
     for (int i = 0; i < 3; ++i) insert(v, "Dog", "-I");
     ASSERT_EQ(ui.lists.size(), 1u);
     EXPECT_TRUE(starts_with(ui.lists[0].caption, "Table Flow(Master WatchDog)     Master[Counter= 3 : WatchDog= 0]"))
         << ui.lists[0].caption;
-    EXPECT_EQ(lib.getmasterdog(), 3);
+    EXPECT_EQ(qv::getmasterdog(lib), 3);
 
     // The label's own watchdog, armed with 2.
     OwnedStringArray t(1, 1, 0, 12);
     t.set(1, 2, "Dog");
     t.set(1, 4, "3");
     t.set(1, 11, "2");
-    lib.settabflow(t);
-    lib.debugdy(variant_i32(50));
+    qv::settabflow(lib, t);
+    qv::debugdy(lib, variant_i32(50));
     insert(v, "Dog", "-I");
     EXPECT_EQ(ui.lists.size(), 1u);
     insert(v, "Dog", "-I");
@@ -312,7 +312,7 @@ TEST_F(InsertTest, WatchdogsAndTheFlowAccessRequest) {
     EXPECT_EQ(row(1).dog_countdown, 2);
 
     // "Table Flow" in the Flow Access window: the table opens before the Insert window.
-    lib.on_flow_access_table();
+    lib.events().on_flow_access_table();
     bool table_first = false;
     ui.on_insert = [&](const ScriptedUi::Insert&) {
         table_first = ui.lists.size() == 3;
@@ -332,7 +332,7 @@ TEST_F(InsertTest, FirstCallOfTheProcessOpensFlowAccess) {
     std::string opts;
     EXPECT_EQ(debug_insert(fresh, K::kB, opts, "First", v.bytes), 1);
     EXPECT_EQ(ui.flow_access_opened, 1);
-    EXPECT_EQ(fresh.state().flow_access_state, 2);
+    EXPECT_EQ(fresh.windows().flow_access_state, 2);
 }
 
 TEST_F(InsertTest, FlowTableButtonOfTheInsertWindowIsGuarded) {
@@ -340,11 +340,11 @@ TEST_F(InsertTest, FlowTableButtonOfTheInsertWindowIsGuarded) {
     ui.on_insert = [&](const ScriptedUi::Insert&) {
         ui.on_list = [&](VirtualList&, ScriptedUi::ListShown&) {
             ++nested;
-            lib.on_insert_flow_table();  // a second click while the table is shown
+            lib.events().on_insert_flow_table();  // a second click while the table is shown
         };
-        lib.on_insert_flow_table();
+        lib.events().on_insert_flow_table();
         ui.on_list = nullptr;
-        lib.on_insert_flow_table();  // once the table is closed, the button works again
+        lib.events().on_insert_flow_table();  // once the table is closed, the button works again
         return std::optional<std::string>("8");
     };
     Var v = num(K::kI, bytes_of<int16_t>(1));
@@ -375,7 +375,7 @@ TEST_F(InsertTest, EmptyLabelOfEveryKind) {
             EXPECT_EQ(ui.attentions.back().title, "DebugI" + letter + " Attention error");
             EXPECT_EQ(ui.attentions.back().text, "Label:" + err);
             EXPECT_EQ(ui.inserts.size(), windows);
-            const FlowRecord& r = row(lib.state().flow.find(err));
+            const FlowRecord& r = row(lib.flow().find(err));
             EXPECT_EQ(r.status, statuses[i] + 30);
             EXPECT_EQ(r.attention & 0x800010u, 0x800010u);
             EXPECT_EQ(r.state & 0x10u, 0x10u);
@@ -391,7 +391,7 @@ TEST_F(InsertTest, NoVariableIsRefused) {
     EXPECT_EQ(debug_insert(lib, K::kL, opts, "None", {}), 0);
     EXPECT_EQ(debug_insert(lib, K::kL, opts, "None", short_var), 0);
     EXPECT_EQ(debug_insert(lib, K::kS, opts, "None", {}), 0);
-    EXPECT_EQ(lib.gettotflow(), 0);
+    EXPECT_EQ(qv::gettotflow(lib), 0);
     EXPECT_TRUE(ui.inserts.empty());
 }
 
@@ -405,22 +405,37 @@ TEST_F(InsertTest, InsertWindowThatCannotOpen) {
     EXPECT_EQ(ui.boxes[0].title, "PowerBASIC");
     EXPECT_EQ(v.bytes, bytes_of<int32_t>(3));
     EXPECT_EQ(last, "No window:[Long.Pre ] : [" + counters(1) + " 3\r\n\r\n");
-    EXPECT_EQ(lib.windo_insert("t", "T"), 0);
+    EXPECT_EQ(qv::windo_insert(lib, "t", "T"), 0);
     EXPECT_EQ(ui.boxes.size(), 2u);
 }
 
 // WINDOINSERT edits the insert value text; closing from the caption leaves it.
 TEST_F(InsertTest, WindoInsertEditsTheInsertValueText) {
-    lib.state().insert_text = "before";
+    lib.windows().insert_value = "before";
     user_types("after");
-    EXPECT_EQ(lib.windo_insert("Text", "Title"), ui.insert_handle);
-    EXPECT_EQ(lib.state().insert_text, "after");
+    EXPECT_EQ(qv::windo_insert(lib, "Text", "Title"), ui.insert_handle);
+    EXPECT_EQ(lib.windows().insert_value, "after");
     EXPECT_EQ(ui.inserts.back().value, "before");
     EXPECT_EQ(ui.inserts.back().title, "Title");
-    EXPECT_EQ(lib.state().insert_handle, 0);
+    EXPECT_EQ(lib.windows().insert_handle, 0);
     user_closes();
-    EXPECT_EQ(lib.windo_insert("Text", "Title"), ui.insert_handle);
-    EXPECT_EQ(lib.state().insert_text, "after");
+    EXPECT_EQ(qv::windo_insert(lib, "Text", "Title"), ui.insert_handle);
+    EXPECT_EQ(lib.windows().insert_value, "after");
+}
+
+// WINDOINSERT shows the value text the latest insert call left: as the user edited it, or as
+// the call read it when its window stayed shut.
+TEST_F(InsertTest, WindoInsertShowsTheLatestInsertValue) {
+    Var v = num(K::kL, bytes_of<int32_t>(3));
+    user_types("7");
+    EXPECT_EQ(insert(v, "Edited"), -1);
+    user_continues();
+    EXPECT_EQ(qv::windo_insert(lib, "Text", "Title"), ui.insert_handle);
+    EXPECT_EQ(ui.inserts.back().value, "7");
+    Var w = num(K::kL, bytes_of<int32_t>(9));
+    EXPECT_EQ(insert(w, "Shut", "-I"), 0);
+    EXPECT_EQ(qv::windo_insert(lib, "Text", "Title"), ui.insert_handle);
+    EXPECT_EQ(ui.inserts.back().value, " 9");
 }
 
 // A trace call of the client while the Insert window is open (its window procedures still run)

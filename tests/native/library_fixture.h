@@ -7,8 +7,11 @@
 #include <sstream>
 #include <string>
 
+#include "core/flow_table_exports.h"
 #include "core/library.h"
 #include "core/message.h"
+#include "core/switch_exports.h"
+#include "core/window_exports.h"
 #include "scripted_ui.h"
 
 namespace qv::test {
@@ -41,8 +44,8 @@ protected:
         ss << f.rdbuf();
         return ss.str();
     }
-    const FlowRecord& row(int32_t i) { return lib.state().flow.record(i); }
-    std::string winmsg() const { return std::string(lib.state().winmsg_text.view()); }
+    const FlowRecord& row(int32_t i) { return lib.flow().record(i); }
+    std::string winmsg() const { return std::string(lib.windows().message.text().view()); }
 
     ScriptedUi ui;
     Library lib{ui};

@@ -43,7 +43,7 @@ TEST_F(LibraryTest, VeryLongMessageIsWrappedWhole) {
     // A megabyte of message: every character arrives, in pieces of at most 106 characters.
     std::string msg;
     for (size_t i = 0; i < 1000000; ++i) msg += char('a' + i % 26);
-    lib.putwinmsg({});  // start from a known text
+    qv::putwinmsg(lib, {});  // start from a known text
     EXPECT_EQ(debugl("-W-S+F", "Big", msg), 1);
     const std::string log = read_file("Quorvale_Log.Txt");
     std::string joined;
@@ -61,7 +61,7 @@ TEST_F(LibraryTest, BlankLabelIsAnErrorCall) {
         std::string opts;
         EXPECT_EQ(qv::debugl(lib, opts, "   ", "x"), 0);
         const FlowRecord& r = row(1);
-        EXPECT_EQ(lib.state().flow.label(1), "DebugL_err_label");
+        EXPECT_EQ(lib.flow().label(1), "DebugL_err_label");
         EXPECT_EQ(r.count, i);
         EXPECT_EQ(r.status, 56);
         EXPECT_EQ(r.attention & 0x800010u, 0x800010u);
@@ -96,19 +96,19 @@ TEST_F(LibraryTest, OptionsAreRewrittenAndSetOverrides) {
 
 TEST_F(LibraryTest, RegistrationGrowsTableAndKeepsControlCharactersVisible) {
     for (int i = 1; i <= 9; ++i) debugl("-W", "label" + std::to_string(i), "");
-    EXPECT_EQ(lib.state().flow.capacity(), 10);
+    EXPECT_EQ(lib.flow().capacity(), 10);
     debugl("-W", "label10", "");
-    EXPECT_EQ(lib.state().flow.capacity(), 20);
+    EXPECT_EQ(lib.flow().capacity(), 20);
     debugl("-W", "label11", "");
-    EXPECT_EQ(lib.state().flow.capacity(), 20);
+    EXPECT_EQ(lib.flow().capacity(), 20);
 
     debugl("-W", "a\rb", "");
-    EXPECT_EQ(lib.state().flow.label(12), "a<0D>b");
+    EXPECT_EQ(lib.flow().label(12), "a<0D>b");
     EXPECT_EQ(debugl("-W", "a\rb", ""), 2);
     // Case-sensitive and untrimmed.
     debugl("-W", "A<0D>B", "");
     debugl("-W", " a<0D>b", "");
-    EXPECT_EQ(lib.gettotflow(), 14);
+    EXPECT_EQ(qv::gettotflow(lib), 14);
 }
 
 // The index finds every label at its row through many growths: labels of every length up to
@@ -145,10 +145,10 @@ TEST(FlowTableIndex, EveryLabelAtItsRowInRegistrationOrder) {
 TEST_F(LibraryTest, SwitchesAreCopiedIntoRowsAtRegistration) {
     debugl("-W", "A", "");
     EXPECT_EQ(row(1).attention & 0x100001, 0x100001u);
-    int32_t m = lib.debugsn();
-    EXPECT_EQ(lib.debugfy(), m + 1);
-    lib.debugwy();
-    lib.debugen();
+    int32_t m = qv::debugsn(lib);
+    EXPECT_EQ(qv::debugfy(lib), m + 1);
+    qv::debugwy(lib);
+    qv::debugen(lib);
     debugl("-W", "A", "");
     EXPECT_EQ(row(1).attention & 0x110001, 0x10000u);
     EXPECT_EQ(row(1).state & 1, 1u);
@@ -186,7 +186,7 @@ TEST_F(LibraryTest, ConfigurationKeys) {
         "WidthWinMsg HighWinMsg,300\r\n"
         "ForeGroundWinMsg,&HFF00\r\n"
         "garbage \x01\x02\xff line, 7");
-    const auto& s = lib.state();
+    const auto& s = lib.counters();
     EXPECT_EQ(s.dog_limit, 25);
     EXPECT_EQ(s.dog_countdown, 25);
     EXPECT_EQ(s.dog_disabled, 0);
@@ -199,7 +199,7 @@ TEST_F(LibraryTest, ConfigurationKeys) {
     EXPECT_EQ(lib.config().winmsg_height, 300);
     EXPECT_EQ(lib.config().winmsg_fore, 0xFF00u);
     lib.apply_config_text("WatchDog, 0");
-    EXPECT_EQ(lib.state().dog_disabled, 1);
+    EXPECT_EQ(lib.counters().dog_disabled, 1);
 }
 
 TEST_F(LibraryTest, ConfigurationFileIsReadAtStartUp) {
@@ -226,7 +226,7 @@ TEST_F(LibraryTest, WindowMessageKeepsTheLast990LineEnds) {
     std::vector<std::string> batch{"x\r\n"};
     for (int i = 0; i < 1000; ++i) {
         batch[0] = std::to_string(i) + "\r\n";
-        lib.putwinmsg(batch);
+        qv::putwinmsg(lib, batch);
     }
     const std::string t = winmsg();
     size_t ends = 0;
@@ -234,73 +234,73 @@ TEST_F(LibraryTest, WindowMessageKeepsTheLast990LineEnds) {
     EXPECT_EQ(ends, 990u);
     EXPECT_EQ(t.substr(0, 5), "505\r\n");
     EXPECT_TRUE(ui.delta_ok);
-    EXPECT_EQ(lib.state().winmsg_line_limit, 990);
+    EXPECT_EQ(lib.windows().message.line_limit(), 990);
 }
 
 TEST_F(LibraryTest, WindowMessageKeepsAtMost120000Characters) {
     std::string big(50000, 'y');
-    for (int i = 0; i < 5; ++i) lib.putwinmsg({big + "\r\n", "z\r\n"});
+    for (int i = 0; i < 5; ++i) qv::putwinmsg(lib, {big + "\r\n", "z\r\n"});
     EXPECT_LE(winmsg().size(), 120000u);
     EXPECT_EQ(winmsg().substr(winmsg().size() - 5), "z\r\n\r\n");
     EXPECT_TRUE(ui.delta_ok);
     // A foreign text from WINDOMESSAGE makes the next batch resend the whole text.
-    lib.window_message("other");
-    lib.putwinmsg({"q\r\n"});
+    qv::window_message(lib, "other");
+    qv::putwinmsg(lib, {"q\r\n"});
     EXPECT_EQ(ui.winmsg_texts.back(), winmsg());
     EXPECT_TRUE(ui.delta_ok);
 }
 
 TEST_F(LibraryTest, WindowMessageDrawnWhenTheShellSaysSo) {
-    lib.putwinmsg({"first\r\n"});  // the first batch creates the window at once
+    qv::putwinmsg(lib, {"first\r\n"});  // the first batch creates the window at once
     ASSERT_EQ(ui.winmsg_texts.size(), 1u);
     // Deferred batches, more than the window holds: one update brings all of them.
     ui.defer_winmsg = true;
-    for (int i = 0; i < 1500; ++i) lib.putwinmsg({"line " + std::to_string(i) + "\r\n"});
+    for (int i = 0; i < 1500; ++i) qv::putwinmsg(lib, {"line " + std::to_string(i) + "\r\n"});
     EXPECT_EQ(ui.winmsg_texts.size(), 1u);
     ui.defer_winmsg = false;
-    lib.on_window_message_due();
+    lib.events().on_window_message_due();
     ASSERT_EQ(ui.winmsg_texts.size(), 2u);
     EXPECT_EQ(ui.winmsg_texts.back(), winmsg());
     EXPECT_EQ(winmsg().substr(0, 13), "line 1005\r\n\r\n");
-    lib.on_window_message_due();  // nothing new, nothing drawn
+    lib.events().on_window_message_due();  // nothing new, nothing drawn
     EXPECT_EQ(ui.winmsg_texts.size(), 2u);
     // A few deferred batches: handed over as a change.
     ui.defer_winmsg = true;
-    for (int i = 0; i < 7; ++i) lib.putwinmsg({"more " + std::to_string(i) + "\r\n", "and more\r\n"});
+    for (int i = 0; i < 7; ++i) qv::putwinmsg(lib, {"more " + std::to_string(i) + "\r\n", "and more\r\n"});
     ui.defer_winmsg = false;
-    lib.on_window_message_due();
+    lib.events().on_window_message_due();
     EXPECT_EQ(ui.winmsg_texts.back(), winmsg());
     EXPECT_FALSE(ui.last_update_whole);
     // WINDOMESSAGE's text waits like a batch; once shown, the next update is the whole text.
     ui.defer_winmsg = true;
-    lib.window_message("own");
+    qv::window_message(lib, "own");
     ui.defer_winmsg = false;
-    lib.on_window_message_due();
+    lib.events().on_window_message_due();
     EXPECT_EQ(ui.winmsg_texts.back(), "own");
-    lib.putwinmsg({"next\r\n"});
+    qv::putwinmsg(lib, {"next\r\n"});
     EXPECT_EQ(ui.winmsg_texts.back(), winmsg());
     EXPECT_TRUE(ui.last_update_whole);
     // A batch after a direct text that was not shown yet: the library's text is what shows.
     ui.defer_winmsg = true;
-    lib.window_message("never shown");
-    lib.putwinmsg({"last\r\n"});
+    qv::window_message(lib, "never shown");
+    qv::putwinmsg(lib, {"last\r\n"});
     ui.defer_winmsg = false;
-    lib.on_window_message_due();
+    lib.events().on_window_message_due();
     EXPECT_EQ(ui.winmsg_texts.back(), winmsg());
     EXPECT_TRUE(ui.delta_ok);
 }
 
 TEST_F(LibraryTest, FileWriterHeaderAppendAndEmptyBatch) {
-    lib.debugfy();
-    lib.debugfy();
-    lib.putfilelog({"", ""});
+    qv::debugfy(lib);
+    qv::debugfy(lib);
+    qv::putfilelog(lib, {"", ""});
     EXPECT_EQ(read_file("Quorvale_Log.Txt"), "Master Counter:  3 \r\n");
     // A batch whose last line has no line end gets one in the file, so the next batch
     // starts on a line of its own.
-    lib.putfilelog({"a\r\n", "", "b", "", ""});
+    qv::putfilelog(lib, {"a\r\n", "", "b", "", ""});
     EXPECT_EQ(read_file("Quorvale_Log.Txt"), "Master Counter:  3 \r\na\r\nb\r\n");
     // Window only: a PUTWINMSG batch never reaches the file.
-    lib.putwinmsg({"w\r\n"});
+    qv::putwinmsg(lib, {"w\r\n"});
     EXPECT_EQ(read_file("Quorvale_Log.Txt"), "Master Counter:  3 \r\na\r\nb\r\n");
 }
 
@@ -315,8 +315,8 @@ TEST_F(LibraryTest, OptionsRouteOutputAgainstTheSwitches) {
 }
 
 TEST_F(LibraryTest, UnwritableLogFileIsReportedAndNotMarkedStarted) {
-    lib.debugfb((dir_ / "no_such_dir" / "log.txt").string());
-    lib.debugfy();
+    qv::debugfb(lib, (dir_ / "no_such_dir" / "log.txt").string());
+    qv::debugfy(lib);
     debugl("-W", "A", "m");
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].title, "Error_Write_file");
@@ -334,7 +334,7 @@ TEST_F(LibraryTest, UnwritableLogFileIsReportedAndNotMarkedStarted) {
 TEST_F(LibraryTest, LogFileGetsOneWritePerBatchThroughItsPort) {
     MemoryLogFile port;
     lib.set_log_file(port);
-    lib.debugfy();
+    qv::debugfy(lib);
     debugl("-W-S", "A", "m");
     debugl("-W-S", "A", std::string(150, 'x'));
     ASSERT_EQ(port.openings.size(), 2u);
@@ -348,7 +348,7 @@ TEST_F(LibraryTest, LogFileGetsOneWritePerBatchThroughItsPort) {
 
     port.fail_write_number = 5;  // the first line of the next file, after its header
     port.write_failure = {"write", "(5) denied"};
-    lib.debugfb("Other.Txt");
+    qv::debugfb(lib, "Other.Txt");
     debugl("-W-S", "A", "m");
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "Error on write file:Other.Txt\r\nType error:write (5) denied");
@@ -359,21 +359,21 @@ TEST_F(LibraryTest, LogFileGetsOneWritePerBatchThroughItsPort) {
 }
 
 TEST_F(LibraryTest, LogFileStack) {
-    lib.debugfy();
-    EXPECT_EQ(lib.debugfb("second.txt"), "second.txt");
-    EXPECT_EQ(lib.debugfb("second.txt"), "second.txt");
-    EXPECT_EQ(lib.debugfb("   "), "second.txt");
+    qv::debugfy(lib);
+    EXPECT_EQ(qv::debugfb(lib, "second.txt"), "second.txt");
+    EXPECT_EQ(qv::debugfb(lib, "second.txt"), "second.txt");
+    EXPECT_EQ(qv::debugfb(lib, "   "), "second.txt");
     debugl("-W", "A", "one");
-    EXPECT_EQ(lib.debugft(), "Quorvale_Log.Txt");
-    EXPECT_EQ(lib.debugft(), "Quorvale_Log.Txt");
-    lib.debugfb("second.txt");
+    EXPECT_EQ(qv::debugft(lib), "Quorvale_Log.Txt");
+    EXPECT_EQ(qv::debugft(lib), "Quorvale_Log.Txt");
+    qv::debugfb(lib, "second.txt");
     debugl("-W", "A", "two");
     const std::string log = read_file("second.txt");
     EXPECT_NE(log.find("one"), std::string::npos);
     EXPECT_NE(log.find("two"), std::string::npos);
-    for (int i = 0; i < 25; ++i) lib.debugfb("f" + std::to_string(i));
+    for (int i = 0; i < 25; ++i) qv::debugfb(lib, "f" + std::to_string(i));
     EXPECT_GE(lib.log_files().capacity(), 26);
-    EXPECT_EQ(lib.debugft(), "f23");
+    EXPECT_EQ(qv::debugft(lib), "f23");
 }
 
 TEST_F(LibraryTest, DebugDyAndMasterWatchdogExports) {
@@ -383,31 +383,31 @@ TEST_F(LibraryTest, DebugDyAndMasterWatchdogExports) {
     } cases[] = {{variant_empty(), 0, 50}, {variant_i32(20), 50, 20}, {variant_double(2.5), 20, 2},
                  {variant_string("9"), 2, 0}};
     for (auto& c : cases) {
-        lib.debugdn();
-        EXPECT_EQ(lib.debugdy(c.value), c.result);
-        EXPECT_EQ(lib.state().dog_limit, c.limit);
-        EXPECT_EQ(lib.getmasterdog(), c.limit);
-        EXPECT_EQ(lib.state().dog_disabled, 0);
+        qv::debugdn(lib);
+        EXPECT_EQ(qv::debugdy(lib, c.value), c.result);
+        EXPECT_EQ(lib.counters().dog_limit, c.limit);
+        EXPECT_EQ(qv::getmasterdog(lib), c.limit);
+        EXPECT_EQ(lib.counters().dog_disabled, 0);
     }
-    lib.debugdy(variant_i32(50));
-    lib.debugsy();
-    EXPECT_EQ(lib.getmasterdog(), 49);
-    EXPECT_EQ(lib.debugdn(), 49);
-    EXPECT_EQ(lib.debugey(), 0);
-    EXPECT_EQ(lib.getmastercounter(), 2);
+    qv::debugdy(lib, variant_i32(50));
+    qv::debugsy(lib);
+    EXPECT_EQ(qv::getmasterdog(lib), 49);
+    EXPECT_EQ(qv::debugdn(lib), 49);
+    EXPECT_EQ(qv::debugey(lib), 0);
+    EXPECT_EQ(qv::getmastercounter(lib), 2);
 }
 
 TEST_F(LibraryTest, FlowAccessExports) {
-    EXPECT_EQ(lib.flowaccessn(), 0);
+    EXPECT_EQ(qv::flowaccessn(lib), 0);
     debugl("-W", "A", "");
     EXPECT_EQ(ui.flow_access_opened, 0);
-    EXPECT_EQ(lib.flowaccessy(), 0);
+    EXPECT_EQ(qv::flowaccessy(lib), 0);
     debugl("-W", "A", "");
     EXPECT_EQ(ui.flow_access_opened, 1);
-    EXPECT_EQ(lib.flowaccessy(), ui.flow_access_handle);
-    EXPECT_EQ(lib.flowaccessn(), ui.flow_access_handle);
+    EXPECT_EQ(qv::flowaccessy(lib), ui.flow_access_handle);
+    EXPECT_EQ(qv::flowaccessn(lib), ui.flow_access_handle);
     EXPECT_EQ(ui.flow_access_destroyed, 1);
-    EXPECT_EQ(lib.state().flow_access_state, 0);
+    EXPECT_EQ(lib.windows().flow_access_state, 0);
 }
 
 }  // namespace

@@ -47,12 +47,12 @@ protected:
     void SetUp() override {
         LibraryTest::SetUp();
         lib.set_log_file(port);
-        lib.flowaccessn();
-        lib.debugdn();
-        lib.debugfy();  // the master counter is 1 after these
+        qv::flowaccessn(lib);
+        qv::debugdn(lib);
+        qv::debugfy(lib);  // the master counter is 1 after these
     }
     // PUTFILELOG of the given lines.
-    void put(const std::vector<std::string>& lines) { lib.putfilelog(lines); }
+    void put(const std::vector<std::string>& lines) { qv::putfilelog(lib, lines); }
     std::string& log() { return port.files["Quorvale_Log.Txt"]; }
     MemoryLogFile port;
 };
@@ -117,7 +117,7 @@ TEST_F(LogWriter, TimeStampsBeforeEveryLineOneForEachBatch) {
     EXPECT_EQ(winmsg(), "") << "the Window Message has no stamps";
 
     lib.apply_config_text("LogTime,2");
-    lib.debugfb("Dated.Txt");
+    qv::debugfb(lib, "Dated.Txt");
     port.now = {2027, 3, 4, 5, 6, 7, 8};
     debugl("-S", "B", "two");
     EXPECT_EQ(port.files["Dated.Txt"],
@@ -212,7 +212,7 @@ TEST_F(LogWriter, DebuggerGetsEveryBatchInPiecesCutAtLineEnds) {
     lib.apply_config_text("DebugOutput,1");
     debugl("-S", "A", "one");  // file on: the header is not sent
     EXPECT_EQ(port.debug_texts, std::vector<std::string>{"A:[Message] : [ 1 / 2 ] : one\r\n"});
-    lib.debugfn();
+    qv::debugfn(lib);
     debugl("-S", "A", "two");  // neither window nor file
     debugl("", "A", "three");  // window only
     EXPECT_EQ(port.debug_texts.size(), 3u);

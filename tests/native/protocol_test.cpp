@@ -14,26 +14,26 @@ class ProtocolTest : public LibraryTest {
 protected:
     void SetUp() override {
         LibraryTest::SetUp();
-        lib.flowaccessn();
+        qv::flowaccessn(lib);
     }
 };
 
 TEST_F(ProtocolTest, CountdownsStopAtTheSmallestValue) {
     // A limit at the bottom of the range, then counting exports and calls that go on.
-    lib.debugdy(variant_double(-3e9));
-    EXPECT_EQ(lib.getmasterdog(), kMin);
-    lib.debugsy();
-    EXPECT_EQ(lib.getmasterdog(), kMin);
+    qv::debugdy(lib, variant_double(-3e9));
+    EXPECT_EQ(qv::getmasterdog(lib), kMin);
+    qv::debugsy(lib);
+    EXPECT_EQ(qv::getmasterdog(lib), kMin);
     debugl("-W", "a", "");
-    EXPECT_EQ(lib.getmasterdog(), kMin);
+    EXPECT_EQ(qv::getmasterdog(lib), kMin);
     // A limit of 0 lets the countdown run down, and a row without an armed watchdog counts
     // down its own: both stop at the bottom.
-    lib.debugdy(variant_i32(0));
-    lib.state().dog_countdown = kMin + 1;
-    lib.state().flow.record(1).dog_countdown = kMin + 1;
+    qv::debugdy(lib, variant_i32(0));
+    lib.counters().dog_countdown = kMin + 1;
+    lib.flow().record(1).dog_countdown = kMin + 1;
     debugl("-W", "a", "");
     debugl("-W", "a", "");
-    EXPECT_EQ(lib.getmasterdog(), kMin);
+    EXPECT_EQ(qv::getmasterdog(lib), kMin);
     EXPECT_EQ(row(1).dog_countdown, kMin);
     EXPECT_TRUE(ui.lists.empty());
 }
@@ -43,27 +43,27 @@ TEST_F(ProtocolTest, CountsStopAtTheLargestValue) {
     OwnedStringArray t(1, 1, 0, 12);
     t.set(1, 2, "a");
     t.set(1, 4, "1E10");
-    lib.settabflow(t);
+    qv::settabflow(lib, t);
     EXPECT_EQ(row(1).count, kMax);
     EXPECT_EQ(debugl("-W", "a", ""), kMax);
     // The same through the Flow Table window's Counter cell.
-    lib.state().flow.record(1).count = 5;
+    lib.flow().record(1).count = 5;
     ui.on_list = [](VirtualList& m, ScriptedUi::ListShown&) { m.set_cell(0, 4, "99999999999"); };
-    lib.pulluptabflow();
+    qv::pulluptabflow(lib);
     ui.on_list = nullptr;
     EXPECT_EQ(row(1).count, kMax);
     EXPECT_EQ(debugl("-W", "a", ""), kMax);
-    lib.state().master_counter = kMax;
+    lib.counters().master_counter = kMax;
     debugl("-W", "a", "");
-    lib.debugfy();
-    EXPECT_EQ(lib.getmastercounter(), kMax);
+    qv::debugfy(lib);
+    EXPECT_EQ(qv::getmastercounter(lib), kMax);
     // Inside the range everything counts as before.
     debugl("-W", "b", "");
     EXPECT_EQ(debugl("-W", "b", ""), 2);
 }
 
 TEST_F(ProtocolTest, ErrorLinesDoNotRunOnInTheLogFile) {
-    lib.debugfy();
+    qv::debugfy(lib);
     debugl("-W", "", "");
     debugl("-W", "Next", "m");
     const std::string log = read_file("Quorvale_Log.Txt");
@@ -73,7 +73,7 @@ TEST_F(ProtocolTest, ErrorLinesDoNotRunOnInTheLogFile) {
 TEST_F(ProtocolTest, ErrorCallOfTheProtocol) {
     // Every error call: the error row, its bits, status + 30, result 0, the stop.
     EXPECT_EQ(debugl("-W", "   ", ""), 0);
-    EXPECT_EQ(lib.state().flow.label(1), "DebugL_err_label");
+    EXPECT_EQ(lib.flow().label(1), "DebugL_err_label");
     EXPECT_EQ(row(1).attention & 0x800010u, 0x800010u);
     EXPECT_EQ(row(1).state & 0x10u, 0x10u);
     EXPECT_EQ(row(1).status, 56);
@@ -82,11 +82,11 @@ TEST_F(ProtocolTest, ErrorCallOfTheProtocol) {
 }
 
 TEST_F(ProtocolTest, VirtualListSortFlipsTheSwitchWithNoListOpen) {
-    int32_t& direction = lib.state().vl_direction;
+    int32_t& direction = lib.windows().vl_direction;
     direction = 0;
-    lib.debug_virtlist_sort(3);
+    qv::debug_virtlist_sort(lib, 3);
     EXPECT_EQ(direction, -1);
-    lib.debug_virtlist_sort(99);
+    qv::debug_virtlist_sort(lib, 99);
     EXPECT_EQ(direction, 0);
 }
 
@@ -99,16 +99,16 @@ TEST_F(ProtocolTest, VirtualListSortsByAColumnPastTheHeaders) {
     }
     heads.set(0, 0, "One");
     ui.on_list = [&](VirtualList&, ScriptedUi::ListShown&) {
-        lib.state().vl_direction = 1;  // ascending
-        lib.debug_virtlist_sort(2);
+        lib.windows().vl_direction = 1;  // ascending
+        qv::debug_virtlist_sort(lib, 2);
     };
     std::string sort = ":", change;
-    lib.debug_virtlist_ctrl("List", data, heads, helps, sort, change);
+    qv::debug_virtlist_ctrl(lib, "List", data, heads, helps, sort, change);
     ASSERT_EQ(ui.lists.size(), 1u);
     EXPECT_EQ(data.get(1, 2), "a");
     EXPECT_EQ(data.get(2, 2), "b");
     EXPECT_EQ(data.get(3, 2), "c");
-    EXPECT_EQ(lib.state().vl_direction, 0);
+    EXPECT_EQ(lib.windows().vl_direction, 0);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ std::string upper_ascii(std::string s) {
 // What the configuration can change, text values compared without regard to case (the
 // library keeps them in upper case).
 std::vector<std::string> settings(const Library& lib) {
-    const LibraryState& s = lib.state();
+    const Counters& s = lib.counters();
     const Config& c = lib.config();
     std::vector<std::string> v;
     for (int64_t n : {int64_t(c.winmsg_left), int64_t(c.winmsg_top), int64_t(c.winmsg_width), int64_t(c.winmsg_height),

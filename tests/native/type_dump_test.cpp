@@ -65,7 +65,7 @@ class TypeDumpTest : public LibraryTest {
 protected:
     void SetUp() override {
         LibraryTest::SetUp();
-        lib.flowaccessn();
+        qv::flowaccessn(lib);
     }
     int32_t debugt(const std::string& label, std::span<const uint8_t> memory, int32_t size, std::string& key,
                    uint32_t address = 0x0012F000, std::string options = "") {
@@ -74,14 +74,14 @@ protected:
         last = winmsg().substr(std::min(before, winmsg().size()));
         return r;
     }
-    const FlowRecord& row_of(const std::string& label) { return row(lib.state().flow.find(label)); }
+    const FlowRecord& row_of(const std::string& label) { return row(lib.flow().find(label)); }
     std::string last;
 };
 
 TEST_F(TypeDumpTest, ExampleVariable) {
     const std::vector<uint8_t> data = example_bytes();
     std::string key = kExample;
-    lib.state().master_counter = 4;
+    lib.counters().master_counter = 4;
     EXPECT_EQ(debugt("L1", data, 30, key), 1);
     const std::vector<std::string> want = {
         "L1: [ 1 / 5 ] : [Adrs: 0012F000h= 1,241,088d] : Leng[Type:1Eh =30d   TypeElems:1Eh= 30d]",

@@ -13,7 +13,7 @@ class Unattended : public LibraryTest {
 protected:
     void SetUp() override {
         LibraryTest::SetUp();
-        lib.flowaccessn();
+        qv::flowaccessn(lib);
         lib.apply_config_text("Unattended,1\r\n");
         // Nobody may be asked: any window shown is a failure of the test.
         ui.on_attention = [](const ScriptedUi::Attention& a) -> int32_t {
@@ -60,8 +60,8 @@ TEST_F(Unattended, AttentionStopContinuesAndLeavesALine) {
     EXPECT_NE(winmsg().find("Start:[Message] : [ 1 / 1 ] : Hello\r\n\r\n" + line), std::string::npos) << winmsg();
     // The log file gets the line although file output is off; the review counts no call.
     EXPECT_EQ(log(), "Master Counter:  1 \r\n" + line);
-    EXPECT_EQ(lib.getmastercounter(), 1);
-    EXPECT_EQ(lib.gettotflow(), 1);
+    EXPECT_EQ(qv::getmastercounter(lib), 1);
+    EXPECT_EQ(qv::gettotflow(lib), 1);
 }
 
 TEST_F(Unattended, InsertWindowContinuesWithoutEditing) {
@@ -79,7 +79,7 @@ TEST_F(Unattended, InsertWindowContinuesWithoutEditing) {
 }
 
 TEST_F(Unattended, WatchdogFlowTableClosesWithoutEdits) {
-    lib.debugdy(variant_i32(2));
+    qv::debugdy(lib, variant_i32(2));
     std::string opts = "-W";
     qv::debugl(lib, opts, "A", "one");
     opts = "-W";
@@ -88,7 +88,7 @@ TEST_F(Unattended, WatchdogFlowTableClosesWithoutEdits) {
     EXPECT_NE(winmsg().find("Unattended:[List] Table Flow(Master WatchDog)"), std::string::npos) << winmsg();
     EXPECT_NE(winmsg().find(" : 1 rows => Esc\r\n"), std::string::npos) << winmsg();
     EXPECT_EQ(row(1).count, 2);  // the table came back as it was
-    EXPECT_EQ(lib.getmasterdog(), 2);
+    EXPECT_EQ(qv::getmasterdog(lib), 2);
 }
 
 TEST_F(Unattended, VirtualListAndMessageBoxes) {
@@ -99,10 +99,10 @@ TEST_F(Unattended, VirtualListAndMessageBoxes) {
     heads.set(0, 0, "Seq");
     heads.set(1, 0, "Name");
     std::string sort = ":,", change = ",m";
-    EXPECT_NE(lib.debug_virtlist_ctrl("Make Key T", data, heads, helps, sort, change), 0);
+    EXPECT_NE(qv::debug_virtlist_ctrl(lib, "Make Key T", data, heads, helps, sort, change), 0);
     EXPECT_EQ(data.get(1, 1), "b");
     EXPECT_EQ(data.get(2, 1), "a");
-    lib.see_message_box("Error on write file:x\r\nType error:create", "Error_Write_file");
+    qv::see_message_box(lib, "Error on write file:x\r\nType error:create", "Error_Write_file");
     nothing_was_shown();
     EXPECT_NE(winmsg().find("Unattended:[List] Make Key T"), std::string::npos) << winmsg();
     EXPECT_NE(winmsg().find("Unattended:[Message box] Error_Write_file : Error on write file:x<0D><0A>Type "
@@ -115,8 +115,8 @@ TEST_F(Unattended, VirtualListAndMessageBoxes) {
 // is a review line; that the review lines cannot reach the file either is not reported again,
 // so nothing loops.
 TEST_F(Unattended, UnwritableLogFileReportsOnce) {
-    lib.debugfb("no_such_directory/x.txt");
-    lib.debugfy();
+    qv::debugfb(lib, "no_such_directory/x.txt");
+    qv::debugfy(lib);
     std::string opts;
     EXPECT_EQ(qv::debugl(lib, opts, "L", "m"), 1);
     nothing_was_shown();

@@ -20,7 +20,7 @@ class ValuesTest : public LibraryTest {
 protected:
     void SetUp() override {
         LibraryTest::SetUp();
-        lib.flowaccessn();
+        qv::flowaccessn(lib);
     }
     int32_t debugc(const std::string& label, const VariantValue& x, const VariantValue& c, const VariantValue& y,
                    std::string options = "") {
@@ -32,7 +32,7 @@ protected:
     // The text of the last batch without its closing CR LF.
     std::string line() const { return last.substr(0, last.size() - 2); }
     // Bring the master counter to n - 1 before the call that follows.
-    void master_at(int32_t n) { lib.state().master_counter = n - 1; }
+    void master_at(int32_t n) { lib.counters().master_counter = n - 1; }
     std::string last;
 };
 
@@ -124,7 +124,7 @@ TEST_F(ValuesTest, DebugCErrorTable) {
     for (const auto& c : cases) {
         LibraryTest::TearDown();
         LibraryTest::SetUp();
-        lib.flowaccessn();
+        qv::flowaccessn(lib);
         const size_t stops = ui.attentions.size();
         EXPECT_EQ(debugc("L", c.x, c.c, c.y, "-W"), 0) << c.line;
         EXPECT_EQ(line(), c.line + "\r\n");
@@ -141,7 +141,7 @@ TEST_F(ValuesTest, DebugCErrorTable) {
 TEST_F(ValuesTest, DebugCLabelError) {
     EXPECT_EQ(debugc("   ", d(1), s("<"), d(2)), 0);
     EXPECT_EQ(debugc("", d(1), s("<"), d(2)), 0);
-    EXPECT_EQ(lib.state().flow.label(1), "DebugC_err_label");
+    EXPECT_EQ(lib.flow().label(1), "DebugC_err_label");
     EXPECT_EQ(row(1).count, 2);
     EXPECT_EQ(line(), "DebugC_err_label:[error] : [ 2 / 2 ] : : Must be: Label different of  ( NULL   or   only Space )\r\n");
     EXPECT_EQ(ui.attentions.back().title, "DebugC(Label) Attention error");
@@ -154,7 +154,7 @@ TEST_F(ValuesTest, DebugCOperatorOverrideFromTheFlowTable) {
     OwnedStringArray t(1, 1, 0, 12);
     t.set(1, 2, "L");
     t.set(1, 5, ">");
-    lib.settabflow(t);
+    qv::settabflow(lib, t);
     EXPECT_EQ(row(1).row_options & 1u, 1u);
     // The row's ">" now beats the call's own "<" (the apply step kept the count the table showed).
     EXPECT_EQ(debugc("L", d(1), s("<"), d(2), "-W"), 2);
@@ -171,7 +171,7 @@ TEST_F(ValuesTest, FlowTableSetsTheOverrideOnlyOnRowsTheUserEdited) {
         for (int32_t i = 0; i < m.row_count(); ++i)
             if (m.cell_text(i, 2) == "B") m.set_cell(i, 5, ">");
     };
-    lib.pulluptabflow();
+    qv::pulluptabflow(lib);
     EXPECT_EQ(row(1).row_options & 1u, 0u);
     EXPECT_EQ(row(2).row_options & 1u, 1u);
     EXPECT_EQ(std::string(row(2).op.data(), 8), ">       ");
@@ -179,7 +179,7 @@ TEST_F(ValuesTest, FlowTableSetsTheOverrideOnlyOnRowsTheUserEdited) {
     OwnedStringArray t(1, 1, 0, 12);
     t.set(1, 2, "A");
     t.set(1, 9, "ON");
-    lib.settabflow(t);
+    qv::settabflow(lib, t);
     EXPECT_EQ(row(1).row_options & 1u, 0u);
     EXPECT_EQ(row(2).row_options & 1u, 1u);
 }
@@ -280,10 +280,10 @@ TEST_F(ValuesTest, DebugVValues) {
     for (const auto& c : cases) {
         const std::string label = "R" + std::to_string(n++);
         size_t before = winmsg().size();
-        master_at(lib.state().master_counter + 1);
+        master_at(lib.counters().master_counter + 1);
         EXPECT_EQ(debugv(lib, o, label, c.values), 1);
         EXPECT_EQ(winmsg().substr(before),
-                  label + ": [ 1 / " + std::to_string(lib.state().master_counter) + " ] : " + c.shown + "\r\n\r\n");
+                  label + ": [ 1 / " + std::to_string(lib.counters().master_counter) + " ] : " + c.shown + "\r\n\r\n");
         EXPECT_EQ(row(n).status, 25);
     }
     EXPECT_EQ(debugv(lib, o, "", {}), 0);
