@@ -1,3 +1,4 @@
+// Key generation: the members of each TYPE laid out with their padding, as keys.
 #include "keymaker/generator.h"
 
 #include <cstdint>

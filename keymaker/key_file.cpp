@@ -1,3 +1,4 @@
+// Writing the key file: one assignment line per key, split where the client language wants it.
 #include "keymaker/key_file.h"
 
 #include <algorithm>

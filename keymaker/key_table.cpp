@@ -1,3 +1,4 @@
+// The key table: a key as editable rows, and the rows the user left back into a key.
 #include "keymaker/key_table.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// MAKEKEYT as a whole: read, generate, let the user choose and edit, write the key file.
 #include "keymaker/maker.h"
 
 #include <algorithm>

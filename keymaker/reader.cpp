@@ -1,3 +1,4 @@
+// Reading TYPE declarations: lines of a declaration file into types and their members.
 #include "keymaker/reader.h"
 
 #include <unordered_map>

@@ -1,3 +1,4 @@
+// The key maker's text rules: upper case, blank removal, replacement, leading numbers.
 #include "keymaker/text.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Decoding and building array descriptors; element offsets from their bounds and strides.
 #include "arrays/descriptor.h"
 
 #include <algorithm>

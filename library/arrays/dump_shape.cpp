@@ -1,6 +1,8 @@
+// Settling a dump's shape, and the texts both array dumps write the same way.
 #include "arrays/dump_shape.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "core/text_forms.h"
 
@@ -48,6 +50,24 @@ void append_windows_text(std::string& out, const DumpShape& shape) {
     out += " ) / (";
     pairs([&](size_t k) { return shape.lower[k]; }, [&](size_t k) { return shape.upper[k]; });
     out += " )";
+}
+
+void append_integer(std::string& out, int64_t v) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+void start_dump_row(std::string& out, int32_t from, int32_t j, const int32_t* k) {
+    out.assign("([");
+    append_integer(out, from);
+    out += "],";
+    append_integer(out, j);
+    if (k) {
+        out += ',';
+        append_integer(out, *k);
+    }
+    out += ")   ";
 }
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "arrays/descriptor.h"
 #include "arrays/range_list.h"
@@ -71,5 +72,29 @@ size_t expected_lines(const DumpShape& shape, uint64_t elements, uint64_t per_li
 // The windows and the bounds as the headers show them: "( 6 TO 7 , 6 TO 8 ) / ( 4 TO 7 , 4 TO 8 )".
 // Nothing for 0 dimensions.
 void append_windows_text(std::string& out, const DumpShape& shape);
+
+// The decimal digits of `v` appended to `out`.
+void append_integer(std::string& out, int64_t v);
+// The prefix of a row of a two- or three-dimensional dump: "([from],j)   ", or "([from],j,k)   "
+// where `k` is given.
+void start_dump_row(std::string& out, int32_t from, int32_t j, const int32_t* k);
+
+// The lines of a dump and the text of the line being filled; the two dumps fill it by rules of
+// their own. `bracket_from` is the 0-based position from which the "[" a continuation line is
+// indented under is looked for.
+class PendingLines {
+public:
+    PendingLines(std::vector<std::string>& lines, size_t width, size_t bracket_from, size_t spare)
+        : lines_(lines), width_(width), bracket_from_(bracket_from) {
+        pending_.reserve(width + spare);
+    }
+    std::string& pending() { return pending_; }
+
+protected:
+    std::vector<std::string>& lines_;
+    std::string pending_;
+    size_t width_;
+    size_t bracket_from_;
+};
 
 }  // namespace qv

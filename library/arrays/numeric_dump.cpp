@@ -23,27 +23,16 @@ void append_value(std::string& out, long double v) {
     if (out[at] == ' ') out.erase(at, 1);
 }
 
-template <class Int>
-void append_integer(std::string& out, Int v) {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, r.ptr);
-}
-
 // Integers of up to 15 digits are their own STR form; longer ones are rounded to 15 digits.
 constexpr int64_t kWholeDigits = 1000000000000000;  // 10^15
 
 // Entries appended to a pending text; whenever it grows past the line width it is cut at the
 // last gap of three blanks within the width, and the rest continues under the first entry.
 // Each cut looks back from the width only, never at the text before it again.
-class WrappedEntries {
+class WrappedEntries : public PendingLines {
 public:
-    // `bracket_from`: 0-based position from which the first "[" of a cut line is looked for.
     WrappedEntries(std::vector<std::string>& lines, size_t width, size_t bracket_from)
-        : lines_(lines), width_(width), bracket_from_(bracket_from) {
-        pending_.reserve(width + 64);
-    }
-    std::string& pending() { return pending_; }
+        : PendingLines(lines, width, bracket_from, 64) {}
 
     void wrap() {
         while (pending_.size() > width_ && width_ >= 3) {
@@ -70,26 +59,7 @@ public:
         lines_.push_back(std::move(line));
         pending_.clear();
     }
-
-private:
-    std::vector<std::string>& lines_;
-    std::string pending_;
-    size_t width_;
-    size_t bracket_from_;
 };
-
-// The row prefix "([from],j)   " or "([from],j,k)   ".
-void start_row(std::string& pending, int32_t from, int32_t j, const int32_t* k) {
-    pending.assign("([");
-    append_integer(pending, from);
-    pending += "],";
-    append_integer(pending, j);
-    if (k) {
-        pending += ',';
-        append_integer(pending, *k);
-    }
-    pending += ")   ";
-}
 
 }  // namespace
 
@@ -163,7 +133,7 @@ int32_t debug_array_numeric(Library& lib, ClientKind kind, std::string& options,
     };
     visit_windows(
         shape,
-        [&](int32_t j, int32_t kk) { start_row(pending, shape.window[0].from, j, shape.dimensions == 3 ? &kk : nullptr); },
+        [&](int32_t j, int32_t kk) { start_dump_row(pending, shape.window[0].from, j, shape.dimensions == 3 ? &kk : nullptr); },
         element, [&] { out.end_line(); });
     if (shape.dimensions == 1 && !pending.empty()) out.end_line();
 

@@ -1,3 +1,4 @@
+// Parsing dimension range lists and the windows they give within an array's bounds.
 #include "arrays/range_list.h"
 
 #include <string>

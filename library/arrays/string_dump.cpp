@@ -19,13 +19,10 @@ constexpr uint32_t kHandleSize = client_kind(ClientKind::kS).width;
 
 // Entries placed whole into a pending text; an entry that does not fit starts a new line,
 // indented after the "[" of the line it follows.
-class FilledLines {
+class FilledLines : public PendingLines {
 public:
     FilledLines(std::vector<std::string>& lines, size_t width, size_t bracket_from)
-        : lines_(lines), width_(width), bracket_from_(bracket_from) {
-        pending_.reserve(width + 8);
-    }
-    std::string& pending() { return pending_; }
+        : PendingLines(lines, width, bracket_from, 8) {}
 
     void place(std::string_view subscript, std::string_view text) {
         const size_t length = 1 + subscript.size() + 2 + text.size() + 3;
@@ -61,12 +58,6 @@ public:
         lines_.push_back(std::move(line));
         pending_.clear();
     }
-
-private:
-    std::vector<std::string>& lines_;
-    std::string pending_;
-    size_t width_;
-    size_t bracket_from_;
 };
 
 }  // namespace
@@ -108,10 +99,7 @@ int32_t debug_array_string(Library& lib, std::string& options, const std::string
     visit_windows(
         shape,
         [&](int32_t j, int32_t k) {
-            std::string& pending = out.pending();
-            pending = "([" + std::to_string(shape.window[0].from) + "]," + std::to_string(j);
-            if (shape.dimensions == 3) pending += "," + std::to_string(k);
-            pending += ")   ";
+            start_dump_row(out.pending(), shape.window[0].from, j, shape.dimensions == 3 ? &k : nullptr);
         },
         element, [&] { out.emit(); });
     if (shape.dimensions == 1 && !out.pending().empty()) out.emit();

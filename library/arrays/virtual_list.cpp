@@ -1,3 +1,4 @@
+// The virtual list model: row texts, the sort and change specifications, the sort itself.
 #include "arrays/virtual_list.h"
 
 #include <algorithm>

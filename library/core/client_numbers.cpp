@@ -1,3 +1,4 @@
+// The codec of client numbers: little-endian integers and the x87 80-bit form, both ways.
 #include "core/client_numbers.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// Comparison operators: the text normalised and its operator code.
 #include "values/operator_parser.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Comparison operator texts: each accepted spelling and its code, and the texts refused.
 #include "values/operator_parser.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Dimension range lists: parsing, errors, and the windows they give within bounds.
 #include "arrays/descriptor.h"
 #include "arrays/range_list.h"
 

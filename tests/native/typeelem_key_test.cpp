@@ -1,3 +1,4 @@
+// The TypeElem key parser: worked keys, sizes, and the errors of malformed keys.
 #include "types/typeelem_key.h"
 
 #include <gtest/gtest.h>

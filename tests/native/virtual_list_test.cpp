@@ -1,3 +1,4 @@
+// The virtual list model: row texts, sort specifications and changes.
 #include "arrays/virtual_list.h"
 
 #include <gtest/gtest.h>
