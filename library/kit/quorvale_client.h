@@ -19,7 +19,7 @@
 // QV_OWN_SYSTEM_HELPERS before including this.
 #pragma once
 
-#include "core/export_table.h"
+#include "../core/export_table.h"
 #include "pb_values.h"
 
 extern "C" {
