@@ -18,13 +18,7 @@ struct ConsoleRun {
     std::string failure;  // why it did not start
 };
 
-// The directory of the running test program, where the build puts every program.
-inline std::string bin_dir() {
-    char self[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string dir = self;
-    return dir.substr(0, dir.find_last_of('\\'));
-}
+using qvf::bin_dir;
 
 // Runs exe with the arguments (each quoted) in the working directory dir.
 inline ConsoleRun run_console(const std::string& exe, const std::vector<std::string>& args, const std::string& dir,

@@ -22,18 +22,11 @@ using qvf::write_file;
 
 const char* const kUnattended = "' nobody at the screen\r\nUnattended,1\r\n";
 
-std::string source_file(const char* relative) { return std::string(QV_SOURCE_DIR) + "\\" + relative; }
+using qvf::source_file;
 
+// A fresh working directory with the declaration file, if any, and an unattended configuration.
 std::string fresh_dir(const std::string& name, const std::string& declarations_path = {}) {
-    std::error_code ignored;
-    std::filesystem::remove_all(name, ignored);
-    std::filesystem::create_directories(name, ignored);
-    if (!declarations_path.empty()) {
-        const std::string file = declarations_path.substr(declarations_path.find_last_of('\\') + 1);
-        CopyFileA(declarations_path.c_str(), (name + "\\" + file).c_str(), FALSE);
-    }
-    write_file(name + "\\Quorvale.Cfg", kUnattended);
-    return name;
+    return qvf::fresh_dir(name, declarations_path, kUnattended);
 }
 
 qvc::ConsoleRun make_key_t(const std::string& dir, const std::vector<std::string>& args) {

@@ -30,27 +30,9 @@ using qvf::lines_of;
 
 constexpr DWORD kProgramMs = 240000;  // a whole run, windows answered
 
-std::string bin_dir() {
-    char self[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string dir = self;
-    return dir.substr(0, dir.find_last_of('\\'));
-}
-
-// A fresh working directory under the test's own, holding the program's declaration file and,
-// when given, its Quorvale.Cfg.
-std::string fresh_dir(const std::string& name, const std::string& declarations, const std::string& config) {
-    const std::string dir = name;
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-    std::filesystem::create_directories(dir, ignored);
-    if (!declarations.empty()) {
-        const std::string file = declarations.substr(declarations.find_last_of('\\') + 1);
-        CopyFileA(declarations.c_str(), (dir + "\\" + file).c_str(), FALSE);
-    }
-    if (!config.empty()) write_file(dir + "\\Quorvale.Cfg", config);
-    return dir;
-}
+using qvf::bin_dir;
+using qvf::fresh_dir;
+using qvf::source_file;
 
 // A program of the build, started in a working directory of the test.
 class Program : public qvh::Process {
@@ -76,7 +58,6 @@ void expect_in_order(const std::vector<std::string>& lines, const std::vector<st
     }
 }
 
-std::string source_file(const char* relative) { return std::string(QV_SOURCE_DIR) + "\\" + relative; }
 
 // ---- the example suite -------------------------------------------------------------------
 
